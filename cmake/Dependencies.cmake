@@ -1,0 +1,18 @@
+# Third-party libraries, all from Debian's packages (scripts/install-deps.sh installs them).
+find_package(nlohmann_json 3.11 REQUIRED CONFIG)
+find_package(GTest REQUIRED CONFIG)
+find_package(benchmark CONFIG QUIET)
+find_package(PkgConfig REQUIRED)
+
+# Bullet's own CMake config is broken on Debian (relative paths); pkg-config is reliable.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
+# Recast/Detour ships neither a .pc file nor a CMake config on Debian.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd)
+  find_library(${lib}_LIBRARY ${lib} REQUIRED)
+  add_library(RecastNavigation::${lib} UNKNOWN IMPORTED)
+  set_target_properties(RecastNavigation::${lib} PROPERTIES
+    IMPORTED_LOCATION "${${lib}_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
+endforeach()
+target_link_libraries(RecastNavigation::DetourCrowd INTERFACE RecastNavigation::Detour RecastNavigation::Recast)

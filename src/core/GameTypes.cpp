@@ -1,0 +1,10 @@
+#include "core/GameTypes.h"
+
+namespace cp {
+
+void RegisterGameTypes(TypeRegistry& registry) {
+  RegisterCoreTypes(registry);
+  RegisterAdsTypes(registry);
+}
+
+}  // namespace cp

@@ -1,0 +1,8 @@
+#include "core/GameTypes.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void RegisterCoreTypes(TypeRegistry&) {}
+
+}  // namespace cp

@@ -1,0 +1,37 @@
+#pragma once
+// Assets are files under assets/ referenced by their path ("sounds/click.wav"). They are loaded
+// once per engine and shared; a scene field holds an AssetRef.
+#include <memory>
+#include <string>
+
+namespace cp {
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  std::string path;  // relative to the assets directory
+};
+
+template <class T>
+struct AssetRef {
+  std::shared_ptr<const T> asset;
+  const T* get() const { return asset.get(); }
+  const T* operator->() const { return asset.get(); }
+  explicit operator bool() const { return asset != nullptr; }
+  friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset == b.asset; }
+};
+
+/// A sound file. `duration` is known for WAV files (0 otherwise).
+class AudioClip final : public Asset {
+ public:
+  float duration = 0;
+};
+
+/// An image used by UI images and buttons.
+class Sprite final : public Asset {
+ public:
+  int width = 0;
+  int height = 0;
+};
+
+}  // namespace cp
