@@ -1,1 +1,119 @@
-int main() { return 0; }
+// The executable: reads the command line, opens the saved store in the data directory, starts
+// the first scene and runs the frame loop (headless at a fixed step, or in real time).
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <thread>
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "core/GameTypes.h"
+#include "platform/DataDir.h"
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/SceneLoader.h"
+// (analytics service wiring comes with the analytics package)
+
+namespace {
+
+constexpr const char* kFirstScene = "Splash";
+constexpr double kStep = 1.0 / 60.0;
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+void OnStopSignal(int signal) { g_stopSignal = signal; }
+
+int Fail(const std::string& message) {
+  std::cerr << "checkpoint: " << message << "\n";
+  return 2;
+}
+
+std::filesystem::path FindAssets(const cp::CommandLine& cl, const char* argv0) {
+  namespace fs = std::filesystem;
+  if (cl.assetsDir) return *cl.assetsDir;
+  if (const char* env = std::getenv("CHECKPOINT_ASSETS"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::canonical("/proc/self/exe", ec);
+  if (ec) exe = fs::absolute(argv0, ec);
+  for (fs::path candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+    if (fs::is_directory(candidate / "scenes", ec)) return candidate;
+  return CHECKPOINT_SOURCE_ASSETS;
+}
+
+int Validate(const std::filesystem::path& assets) {
+  cp::Engine engine(cp::Engine::Options{assets, nullptr, 1});
+  cp::RegisterGameTypes(engine.Registry());
+  int files = 0;
+  std::vector<std::string> errors = cp::SceneLoader::ValidateAll(engine, &files);
+  for (const std::string& e : errors) std::cerr << e << "\n";
+  if (files == 0) return Fail("no scenes or prefabs found under " + assets.string());
+  if (!errors.empty()) {
+    std::cerr << "checkpoint: " << errors.size() << " error(s) in " << files << " file(s)\n";
+    return 2;
+  }
+  std::cout << "validated " << files << " scene and prefab file(s): no errors\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::string error;
+  std::optional<cp::CommandLine> parsed = cp::CommandLine::Parse(argc, argv, error);
+  if (!parsed) return Fail(error);
+  const cp::CommandLine& cl = *parsed;
+  if (cl.help) {
+    std::cout << cp::CommandLine::Usage();
+    return 0;
+  }
+  const std::filesystem::path assets = FindAssets(cl, argv[0]);
+  if (!std::filesystem::is_directory(assets))
+    return Fail("the assets directory " + assets.string() + " does not exist");
+  if (cl.validate) return Validate(assets);
+  if (cl.walkthrough) return Fail("--walkthrough is not available in this build yet");
+  if (cl.screenshot) return Fail("--screenshot needs the window layer, which this build lacks");
+
+  const std::filesystem::path dataDir = cp::DataDir::Resolve(cl.dataDir);
+  if (!cp::DataDir::EnsureWritable(dataDir, error)) return Fail(error);
+
+  cp::Debug::SetSink([](const std::string& line) { std::cerr << line << "\n"; });
+  auto store = std::make_unique<cp::PrefStore>(dataDir / "prefs.json",
+                                               [](const std::string& line) { cp::Debug::Log(line); });
+  // analytics: set data dir here
+  cp::Engine engine(cp::Engine::Options{assets, std::move(store), 0});
+  cp::RegisterGameTypes(engine.Registry());
+  engine.Scenes().onSceneChanged = [](const std::string& name) {
+    std::cout << "Scene: " << name << std::endl;
+  };
+
+  std::signal(SIGINT, OnStopSignal);
+  std::signal(SIGTERM, OnStopSignal);
+
+  std::string first = kFirstScene;
+  if (cl.scene) first = *cl.scene;
+  if (cl.level) {
+    cp::PlayerPrefs::SetInt("CurrentLevel", *cl.level);
+    first = "GamePlay";
+  }
+  if (!engine.Scenes().LoadNow(first)) return Fail("could not start scene \"" + first + "\"");
+
+  const bool realTime = !cl.headless;
+  if (realTime)
+    std::cerr << "checkpoint: this build has no window layer yet; running headless in real time "
+                 "(Ctrl+C quits)\n";
+  auto next = std::chrono::steady_clock::now();
+  while (!engine.QuitRequested() && !g_stopSignal) {
+    if (cl.seconds && engine.Clock().realTime + 1e-9 >= *cl.seconds) break;
+    engine.Step(kStep);
+    if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
+    if (realTime) {
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  // Whatever the way out, the player's progress is on disk before the process ends.
+  cp::PlayerPrefs::Save();
+  return engine.ExitCode();
+}

@@ -1,8 +1,15 @@
 #include "core/GameTypes.h"
+#include "core/SaveManager.h"
+#include "core/Splash.h"
+#include "core/soundHandler.h"
 #include "platform/TypeRegistry.h"
 
 namespace cp {
 
-void RegisterCoreTypes(TypeRegistry&) {}
+void RegisterCoreTypes(TypeRegistry& registry) {
+  registry.Add<SaveManager>("SaveManager");
+  registry.Add<Splash>("Splash");
+  registry.Add<soundHandler>("soundHandler");
+}
 
 }  // namespace cp

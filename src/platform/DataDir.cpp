@@ -62,7 +62,8 @@ bool EnsureWritable(const std::filesystem::path& dir, std::string& error) {
     reason = errno;
   }
   if (!ok)
-    error = "The data directory " + dir.string() + " is not writable: " + std::strerror(reason) + ".";
+    error =
+        "The data directory " + dir.string() + " is not writable: " + std::strerror(reason) + ".";
   return ok;
 }
 

@@ -4,143 +4,17 @@
 #include <unistd.h>
 
 #include <bit>
-#include <charconv>
 #include <cerrno>
-#include <cfloat>
-#include <climits>
-#include <cmath>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
-#include <nlohmann/json.hpp>
 
 namespace cp {
 namespace {
-using nlohmann::json;
-// Written with its members in the order they are added, so "version" comes first.
-using OutJson = nlohmann::ordered_json;
 namespace fs = std::filesystem;
 
-constexpr int kVersion = 1;
-
-// The same types as PrefStore::Value and its entry map.
-using StoredValue = std::variant<int, float, std::string>;
-using Entries = std::map<std::string, StoredValue>;
-
 std::string ErrnoText() { return std::strerror(errno); }
-
-// Finds where a parse stopped: the DOM parser reports only that it failed.
-class ErrorPosition : public nlohmann::json_sax<json> {
- public:
-  std::size_t position = 0;
-  bool null() override { return true; }
-  bool boolean(bool) override { return true; }
-  bool number_integer(number_integer_t) override { return true; }
-  bool number_unsigned(number_unsigned_t) override { return true; }
-  bool number_float(number_float_t, const string_t&) override { return true; }
-  bool string(string_t&) override { return true; }
-  bool binary(binary_t&) override { return true; }
-  bool start_object(std::size_t) override { return true; }
-  bool key(string_t&) override { return true; }
-  bool end_object() override { return true; }
-  bool start_array(std::size_t) override { return true; }
-  bool end_array() override { return true; }
-  // The exception's text quotes the input near the error, which may be the player's data.
-  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception&) override {
-    position = at;
-    return false;
-  }
-};
-
-std::string Quoted(const std::string& key) {
-  constexpr std::size_t kMaxShown = 40;
-  if (key.size() <= kMaxShown) return "\"" + key + "\"";
-  return "\"" + key.substr(0, kMaxShown) + "...\"";
-}
-
-// JSON has no NaN or infinity; those floats are kept as strings so the file stays readable.
-OutJson FloatToJson(float value) {
-  if (std::isnan(value)) return "nan";
-  if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
-  // The double nearest the float's shortest decimal prints short ("0.1", not 0.100000001490...);
-  // it is used only when it converts back to exactly the same float.
-  char text[32] = {};
-  const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-  *end = '\0';
-  const double shortest = std::strtod(text, nullptr);
-  if (static_cast<float>(shortest) == value) return shortest;
-  return static_cast<double>(value);
-}
-
-bool FloatFromJson(const json& j, float& out) {
-  if (j.is_string()) {
-    const auto& s = j.get_ref<const std::string&>();
-    if (s == "nan") out = NAN;
-    else if (s == "inf") out = INFINITY;
-    else if (s == "-inf") out = -INFINITY;
-    else return false;
-    return true;
-  }
-  if (!j.is_number()) return false;
-  const double d = j.get<double>();
-  // A double beyond the float range has no float to convert to.
-  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) return false;
-  out = static_cast<float>(d);
-  return true;
-}
-
-bool IntFromJson(const json& j, int& out) {
-  if (j.is_number_unsigned()) {
-    if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(INT_MAX)) return false;
-  } else if (j.is_number_integer()) {
-    const auto v = j.get<std::int64_t>();
-    if (v < INT_MIN || v > INT_MAX) return false;
-  } else {
-    return false;
-  }
-  out = static_cast<int>(j.get<std::int64_t>());
-  return true;
-}
-
-// Fills `entries` from the file's text, or returns why the text is not a store.
-std::optional<std::string> Parse(const std::string& text, Entries& entries) {
-  if (text.empty()) return "the file is empty";
-  const json doc = json::parse(text, nullptr, false);
-  if (doc.is_discarded()) {
-    ErrorPosition sax;
-    json::sax_parse(text, &sax);
-    return "syntax error at byte " + std::to_string(sax.position);
-  }
-  if (!doc.is_object()) return "the top level is not an object";
-  const auto version = doc.find("version");
-  if (version == doc.end()) return "no version";
-  if (!version->is_number_integer() || version->get<std::int64_t>() != kVersion)
-    return "unknown version";
-  const auto list = doc.find("entries");
-  if (list == doc.end() || !list->is_object()) return "no entries object";
-  if (doc.size() != 2) return "unexpected top-level members";
-  for (const auto& [key, entry] : list->items()) {
-    const std::string bad = "entry " + Quoted(key) + " is not one int, float or string";
-    if (!entry.is_object() || entry.size() != 1) return bad;
-    const std::string& type = entry.begin().key();
-    const json& value = entry.begin().value();
-    if (type == "int") {
-      int v = 0;
-      if (!IntFromJson(value, v)) return bad;
-      entries.emplace(key, v);
-    } else if (type == "float") {
-      float v = 0;
-      if (!FloatFromJson(value, v)) return bad;
-      entries.emplace(key, v);
-    } else if (type == "string" && value.is_string()) {
-      entries.emplace(key, value.get<std::string>());
-    } else {
-      return bad;
-    }
-  }
-  return std::nullopt;
-}
 
 std::string LocalStamp() {
   const std::time_t now = std::time(nullptr);
@@ -203,7 +77,7 @@ bool ReadAll(const fs::path& file, std::string& text, int& error) {
   return true;
 }
 
-bool SameValue(const StoredValue& a, const StoredValue& b) {
+bool SameValue(const PrefFormat::Value& a, const PrefFormat::Value& b) {
   if (a.index() != b.index()) return false;
   // Bitwise, so that -0 replaces 0 and storing NaN over NaN is no change.
   if (const float* f = std::get_if<float>(&a))
@@ -227,7 +101,7 @@ void PrefStore::Load() {
     if (readError == ENOENT) return;
     reason = std::strerror(readError);
   } else {
-    reason = Parse(text, entries_);
+    reason = PrefFormat::Read(text, entries_);
   }
   if (!reason) return;
   entries_.clear();
@@ -294,21 +168,7 @@ bool PrefStore::Commit() {
     dirty_ = false;
     return true;
   }
-  OutJson list = OutJson::object();
-  for (const auto& [key, value] : entries_) {
-    if (const int* i = std::get_if<int>(&value))
-      list[key] = {{"int", *i}};
-    else if (const float* f = std::get_if<float>(&value))
-      list[key] = {{"float", FloatToJson(*f)}};
-    else
-      list[key] = {{"string", std::get<std::string>(value)}};
-  }
-  OutJson doc;
-  doc["version"] = kVersion;
-  doc["entries"] = std::move(list);
-  // Text that is not UTF-8 cannot go into JSON as it is; its bad bytes are saved as U+FFFD
-  // rather than failing every commit from now on.
-  const std::string text = doc.dump(-1, ' ', false, OutJson::error_handler_t::replace) + "\n";
+  const std::string text = PrefFormat::Write(entries_);
   std::string error;
   if (!WriteFile(text, error)) {
     if (!failing_) Log("Preferences: could not save " + file_.string() + " (" + error + ")");

@@ -5,10 +5,10 @@
 // either the previous or the new store on disk, never a mix of the two.
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
-#include <variant>
+
+#include "platform/PrefFormat.h"
 
 namespace cp {
 
@@ -56,7 +56,7 @@ class PrefStore {
   std::optional<std::filesystem::path> SetAsidePath() const;
 
  private:
-  using Value = std::variant<int, float, std::string>;
+  using Value = PrefFormat::Value;
 
   void Load();
   void Set(const std::string& key, Value value);
@@ -65,7 +65,7 @@ class PrefStore {
 
   std::filesystem::path file_{};
   LogFn log_{};
-  std::map<std::string, Value> entries_{};
+  PrefFormat::Entries entries_{};
   bool dirty_ = false;
   // The last commit failed and said so in the log; the next failure stays quiet.
   bool failing_ = false;

@@ -1,5 +1,3 @@
-#include "platform/DataDir.h"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,7 +6,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
+#include "platform/DataDir.h"
 
 namespace cp {
 namespace {

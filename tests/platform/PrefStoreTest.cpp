@@ -1,5 +1,3 @@
-#include "platform/PrefStore.h"
-
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -13,11 +11,11 @@
 #include <cstdint>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <thread>
 #include <vector>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
+#include "platform/PrefStore.h"
 
 namespace cp {
 namespace {
@@ -31,6 +29,20 @@ std::string ReadBytes(const fs::path& file) {
 
 void WriteBytes(const fs::path& file, const std::string& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// "<store>.corrupt-YYYYMMDD-HHMMSS", optionally followed by "-n".
+bool IsSetAsideName(const std::string& name, const std::string& store) {
+  const std::string prefix = store + ".corrupt-";
+  if (name.rfind(prefix, 0) != 0) return false;
+  const std::string rest = name.substr(prefix.size());
+  const auto digits = [&](std::size_t from, std::size_t count) {
+    return rest.size() >= from + count &&
+           std::all_of(rest.begin() + from, rest.begin() + from + count,
+                       [](char ch) { return ch >= '0' && ch <= '9'; });
+  };
+  if (!digits(0, 8) || rest.size() < 15 || rest[8] != '-' || !digits(9, 6)) return false;
+  return rest.size() == 15 || (rest[15] == '-' && rest.size() > 16 && digits(16, rest.size() - 16));
 }
 
 std::vector<std::string> Listing(const fs::path& dir) {
@@ -56,8 +68,8 @@ TEST_F(PrefStoreTest, ValuesSurviveARestart) {
   const std::vector<std::pair<std::string, int>> ints = {
       {"Cash", 500}, {"cash", 0}, {"Debt", -7}, {"Min", INT_MIN}, {"Max", INT_MAX}};
   const std::vector<std::pair<std::string, float>> floats = {
-      {"volume", 0.5f},       {"tenth", 0.1f},   {"negZero", -0.0f}, {"tiny", 1e-42f},
-      {"huge", -3.4e38f},     {"inf", INFINITY}, {"-inf", -INFINITY}};
+      {"volume", 0.5f},   {"tenth", 0.1f},   {"negZero", -0.0f}, {"tiny", 1e-42f},
+      {"huge", -3.4e38f}, {"inf", INFINITY}, {"-inf", -INFINITY}};
   const std::vector<std::pair<std::string, std::string>> strings = {
       {"modePref", "Gangster"},
       {"empty", ""},
@@ -226,6 +238,8 @@ TEST_F(PrefStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
       {"float for an int", R"({"version":1,"entries":{"Cash":{"int":1.5}}})", "entry \"Cash\""},
       {"int out of range", R"({"version":1,"entries":{"Cash":{"int":3000000000}}})",
        "entry \"Cash\""},
+      {"float beyond the float range", R"({"version":1,"entries":{"v":{"float":1e39}}})",
+       "entry \"v\""},
       {"two types in one entry", R"({"version":1,"entries":{"A":{"int":1,"float":2}}})",
        "entry \"A\""},
       {"unknown type", R"({"version":1,"entries":{"A":{"bool":true}}})", "entry \"A\""},
@@ -235,7 +249,6 @@ TEST_F(PrefStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
       {"unknown version", R"({"version":2,"entries":{}})", "unknown version"},
       {"no version", R"({"entries":{}})", "no version"},
   };
-  const std::regex asideName(R"(prefs\.json\.corrupt-\d{8}-\d{6}(-\d+)?)");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     for (const auto& entry : fs::directory_iterator(dir.Path())) fs::remove(entry.path());
@@ -248,7 +261,7 @@ TEST_F(PrefStoreTest, DamagedFilesAreSetAsideAndTheStoreStartsEmpty) {
     ASSERT_TRUE(store.SetAsidePath());
     const fs::path aside = *store.SetAsidePath();
     EXPECT_EQ(aside.parent_path(), dir.Path());
-    EXPECT_TRUE(std::regex_match(aside.filename().string(), asideName)) << aside;
+    EXPECT_TRUE(IsSetAsideName(aside.filename(), "prefs.json")) << aside;
     EXPECT_EQ(ReadBytes(aside), c.bytes);
     EXPECT_FALSE(fs::exists(file));
     EXPECT_NE(line.find(file.string()), std::string::npos) << line;

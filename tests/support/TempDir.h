@@ -12,7 +12,8 @@ class TempDir {
  public:
   /// Creates a new, empty directory with a unique name.
   TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "checkpoint-test-XXXXXX").string();
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "checkpoint-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
   }
@@ -25,7 +26,10 @@ class TempDir {
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
     for (auto it = fs::recursive_directory_iterator(path_, ec);
          !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-      if (it->is_directory(ec)) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ec);
+      // A separate error code, so one unreadable entry does not end the walk.
+      std::error_code entryError;
+      if (it->is_directory(entryError))
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, entryError);
     }
     fs::remove_all(path_, ec);
   }
