@@ -20,7 +20,8 @@ class SplashTest : public test::GameFixture {
 
 TEST_F(SplashTest, LoadsTheMainMenuAfterThreeSecondsOfGameTime) {
   Start("Splash");
-  Run(3.0 - kStep);
+  // The splash starts its wait on the first frame (clock 1/64 s), so it ends in frame 193.
+  Run(3.0);
   EXPECT_EQ(ActiveScene(), "Splash");
   Frame();  // the 3-s wait ends: the load is requested in this frame
   EXPECT_EQ(ActiveScene(), "Splash");
@@ -54,7 +55,6 @@ TEST_F(SplashTest, TutorialFlagChoosesTheMenuLoadedAfterTheFirstFrameLoad) {
     StartEmpty();
     PlayerPrefs::SetInt("tutorialhelp", c.flag);
     ASSERT_TRUE(engine_->Scenes().LoadNow("Splash"));
-    sceneChanges_.push_back("Splash");
     Frame();  // first frame: the splash's own load of the main menu starts
     Find("Splash").GetComponent<Splash>()->LoadingMainMenuScene();
     Run(3.2);

@@ -42,12 +42,12 @@ class GameFixture : public ::testing::Test {
 
   /// Starts the engine (with `prefs`, in memory by default) and loads `scene` at once.
   Engine& Start(const std::string& scene, std::unique_ptr<PrefStore> prefs = nullptr) {
+    engine_.reset();  // one engine at a time: the old one must be gone before the new one starts
     engine_ = std::make_unique<Engine>(Engine::Options{dir_.Path(), std::move(prefs), 7});
     RegisterGameTypes(engine_->Registry());
     engine_->Scenes().onSceneChanged = [this](const std::string& n) { sceneChanges_.push_back(n); };
     if (!scene.empty()) {
       EXPECT_TRUE(engine_->Scenes().LoadNow(scene)) << "scene " << scene << " did not load";
-      sceneChanges_.push_back(scene);
     }
     return *engine_;
   }
