@@ -16,3 +16,13 @@ foreach(lib Recast Detour DetourCrowd)
     IMPORTED_LOCATION "${${lib}_LIBRARY}" INTERFACE_INCLUDE_DIRECTORIES "${RECAST_INCLUDE_DIR}")
 endforeach()
 target_link_libraries(RecastNavigation::DetourCrowd INTERFACE RecastNavigation::Detour RecastNavigation::Recast)
+
+# The window layer (checkpoint_present only): SDL2 for the window, input and sound device,
+# SDL2_ttf for text, SDL2_mixer for sound, OpenGL ES 3 (through Mesa on machines without a GPU),
+# stb's headers for decoding and writing PNG files (its implementation is compiled into our own
+# source, as the web build will need).
+find_package(SDL2 REQUIRED CONFIG)
+find_package(SDL2_ttf REQUIRED CONFIG)
+find_package(SDL2_mixer REQUIRED CONFIG)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)

@@ -1,5 +1,6 @@
 // The executable: reads the command line, opens the saved store in the data directory, starts
-// the first scene and runs the frame loop (headless at a fixed step, or in real time).
+// the first scene and runs the frame loop: headless at a fixed step, in a window in real time,
+// or offscreen for one screenshot.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -15,7 +16,8 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/SceneLoader.h"
-// (analytics service wiring comes with the analytics package)
+#include "platform/packages/AnalyticsService.h"
+#include "platform/present/Presenter.h"
 
 namespace {
 
@@ -57,6 +59,44 @@ int Validate(const std::filesystem::path& assets) {
   return 0;
 }
 
+// Steps at the fixed rate until `after` seconds have passed, then renders the next frame and
+// writes it to `file`.
+int Screenshot(cp::Engine& engine, cp::Presenter& presenter, const std::string& file, double after) {
+  while (engine.Clock().realTime + 1e-9 < after && !engine.QuitRequested()) {
+    engine.Step(kStep);
+    if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
+  }
+  engine.Step(kStep);
+  std::string error;
+  if (!presenter.SaveScreenshot(file, error)) return Fail(error);
+  std::cout << "screenshot: " << file << " (" << presenter.RendererName() << ", "
+            << presenter.drawCalls() << " draw calls)" << std::endl;
+  return 0;
+}
+
+// Real time in a window: one frame per display refresh (at most 60 a second), nothing while the
+// app is in the background.
+int Windowed(cp::Engine& engine, cp::Presenter& presenter, std::optional<double> seconds) {
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  while (!engine.QuitRequested() && !g_stopSignal) {
+    if (presenter.Pump().quit) break;
+    if (presenter.paused()) {
+      presenter.WaitForEvent(100);
+      last = Clock::now();
+      continue;
+    }
+    if (seconds && engine.Clock().realTime + 1e-9 >= *seconds) break;
+    const auto start = Clock::now();
+    engine.Step(std::chrono::duration<double>(start - last).count());
+    last = start;
+    if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
+    presenter.Swap();
+    std::this_thread::sleep_until(start + std::chrono::microseconds(16000));
+  }
+  return engine.ExitCode();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,7 +113,6 @@ int main(int argc, char** argv) {
     return Fail("the assets directory " + assets.string() + " does not exist");
   if (cl.validate) return Validate(assets);
   if (cl.walkthrough) return Fail("--walkthrough is not available in this build yet");
-  if (cl.screenshot) return Fail("--screenshot needs the window layer, which this build lacks");
 
   const std::filesystem::path dataDir = cp::DataDir::Resolve(cl.dataDir);
   if (!cp::DataDir::EnsureWritable(dataDir, error)) return Fail(error);
@@ -81,7 +120,8 @@ int main(int argc, char** argv) {
   cp::Debug::SetSink([](const std::string& line) { std::cerr << line << "\n"; });
   auto store = std::make_unique<cp::PrefStore>(dataDir / "prefs.json",
                                                [](const std::string& line) { cp::Debug::Log(line); });
-  // analytics: set data dir here
+  // The analytics log lives beside the preferences for the whole run.
+  cp::AnalyticsService::SetDataDirectory(dataDir);
   cp::Engine engine(cp::Engine::Options{assets, std::move(store), 0});
   cp::RegisterGameTypes(engine.Registry());
   engine.Scenes().onSceneChanged = [](const std::string& name) {
@@ -91,6 +131,19 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
+  // The window comes before the first scene, so that sound and screen size are there from its
+  // first frame.
+  std::unique_ptr<cp::Presenter> presenter;
+  if (!cl.headless || cl.screenshot) {
+    cp::Presenter::Options options;
+    options.hidden = options.offscreen = cl.screenshot.has_value();
+    options.vsync = options.audio = !cl.screenshot;
+    presenter = cp::Presenter::Open(engine, options, error);
+    if (!presenter && cl.screenshot) return Fail("cannot render a screenshot: " + error);
+    if (!presenter)
+      return Fail("cannot open a window: " + error + "; run with --headless to play without one");
+  }
+
   std::string first = kFirstScene;
   if (cl.scene) first = *cl.scene;
   if (cl.level) {
@@ -99,21 +152,20 @@ int main(int argc, char** argv) {
   }
   if (!engine.Scenes().LoadNow(first)) return Fail("could not start scene \"" + first + "\"");
 
-  const bool realTime = !cl.headless;
-  if (realTime)
-    std::cerr << "checkpoint: this build has no window layer yet; running headless in real time "
-                 "(Ctrl+C quits)\n";
-  auto next = std::chrono::steady_clock::now();
-  while (!engine.QuitRequested() && !g_stopSignal) {
-    if (cl.seconds && engine.Clock().realTime + 1e-9 >= *cl.seconds) break;
-    engine.Step(kStep);
-    if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
-    if (realTime) {
-      next += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next);
+  int status = 0;
+  if (cl.screenshot) {
+    status = Screenshot(engine, *presenter, *cl.screenshot, cl.after.value_or(0.0));
+  } else if (presenter) {
+    status = Windowed(engine, *presenter, cl.seconds);
+  } else {
+    while (!engine.QuitRequested() && !g_stopSignal) {
+      if (cl.seconds && engine.Clock().realTime + 1e-9 >= *cl.seconds) break;
+      engine.Step(kStep);
+      if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
     }
+    status = engine.ExitCode();
   }
   // Whatever the way out, the player's progress is on disk before the process ends.
   cp::PlayerPrefs::Save();
-  return engine.ExitCode();
+  return status;
 }

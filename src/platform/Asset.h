@@ -27,11 +27,15 @@ class AudioClip final : public Asset {
   float duration = 0;
 };
 
-/// An image used by UI images and buttons.
+/// An image used by UI images and buttons. A sprite with a border (from its "<name>.sprite.json"
+/// beside the picture: {"border": [left, bottom, right, top]} in pixels) is drawn nine-sliced:
+/// its corners keep their size and its edges and middle stretch.
 class Sprite final : public Asset {
  public:
   int width = 0;
   int height = 0;
+  float border[4] = {0, 0, 0, 0};  // left, bottom, right, top, in pixels
+  bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
 };
 
 }  // namespace cp

@@ -58,7 +58,7 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, std::str
   }
   std::ostringstream ss;
   ss << in.rdbuf();
-  out = ss.str();
+  out = std::move(ss).str();  // takes the buffer instead of copying the whole text
   return true;
 }
 

@@ -6,8 +6,14 @@
 
 #include "platform/Debug.h"
 #include "platform/Device.h"
+#include "platform/MoveInput.h"
+#include "platform/NavigationWorld.h"
+#include "platform/PhysicsWorld.h"
 #include "platform/PlatformTypes.h"
 #include "platform/Transform.h"
+#include "platform/packages/AnalyticsService.h"
+#include "platform/packages/InterstitialAdNetwork.h"
+#include "platform/packages/VideoAdNetwork.h"
 
 namespace cp {
 namespace {
@@ -32,8 +38,17 @@ Engine::Engine(Options options) : scenes_(*this) {
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   persistent_->activated = true;
   Device::Reset();
+  // The advert and analytics kits keep their state for one run; a new engine is a new run.
+  VideoAdNetwork::Reset();
+  InterstitialAdNetwork::Reset();
+  AnalyticsService::Reset();
   RegisterPlatformTypes(registry_);
   RegisterPlatformAssets(*assets_);
+  MoveInput::Reset();
+  // Every engine has navigation and a physics world. In each fixed step the agents walk first,
+  // then bodies move and trigger zones report what entered and left.
+  Service<NavigationWorld>();
+  Service<PhysicsWorld>();
 }
 
 Engine::~Engine() {
@@ -226,9 +241,12 @@ void Engine::ActivateScene(Scene& scene) {
   for (GameObject* o : objects)
     for (const auto& c : o->components_)
       if (c->updatable_) order.push_back(c.get());
-  std::stable_sort(order.begin(), order.end(), [](Component* a, Component* b) {
+  auto byCreationOrder = [](Component* a, Component* b) {
     return a->Type().creationOrder < b->Type().creationOrder;
-  });
+  };
+  // Most scenes use one creation order throughout, and then the sort would change nothing.
+  if (!std::is_sorted(order.begin(), order.end(), byCreationOrder))
+    std::stable_sort(order.begin(), order.end(), byCreationOrder);
   RunCreationPass(order);
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnSceneActivated(scene);
 }

@@ -90,6 +90,16 @@ class Engine {
   }
   void AddService(EngineService* service);
   void RemoveService(EngineService* service);
+  /// The engine's own service of type S (UI events, animation), created and added to the frame
+  /// on first use; it lives as long as the engine.
+  template <class S>
+  S& Service() {
+    for (const auto& owned : ownedServices_)
+      if (auto* found = dynamic_cast<S*>(owned.get())) return *found;
+    ownedServices_.push_back(std::make_unique<S>());
+    AddService(ownedServices_.back().get());
+    return static_cast<S&>(*ownedServices_.back());
+  }
 
   /// Creates an empty object at the top of the active scene (or under `parent`); on an active
   /// parent it is active at once.
@@ -132,7 +142,10 @@ class Engine {
   RoutineId StartRoutine(Component& owner, const std::string& name, Routine routine);
   void StopRoutines(Component& owner, const std::string* name, RoutineId id);
   void ScheduleCall(Object& target, const std::string& name, float delay, std::function<void()> fn);
+  /// Cancels `target`'s delayed calls named `name` (all by-name calls when empty); a null `name`
+  /// also cancels a pending delayed destroy.
   void CancelCalls(const Object& target, const std::string* name);
+  /// True if `target` has a pending delayed call named `name` (any by-name call when empty).
   bool HasCalls(const Object& target, const std::string* name) const;
   void OnActivated(GameObject& root);  // creation/enable pass after activation
   void OnDeactivated(GameObject& root, bool stopRoutines);
@@ -153,7 +166,10 @@ class Engine {
     uint64_t scheduledFrame = 0;
     uint64_t seq = 0;
     bool cancelled = false;
+    bool destroy = false;  // a delayed Destroy: CancelInvoke must not call it off
   };
+  void AddDelayedCall(Object& target, const std::string& name, float delay,
+                      std::function<void()> fn, bool destroy);
   void Awaken(Component& c);
   void RunPendingStarts();
   void RunUpdates(bool late);
@@ -167,8 +183,8 @@ class Engine {
   void MarkDestroying(Component& component);
   void RemoveObject(GameObject& object);
   static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
-  static void SetHierarchyFlags(GameObject& o, bool parentActive, std::vector<GameObject*>& changed);
-
+  static void SetHierarchyFlags(GameObject& o, bool parentActive,
+                                std::vector<GameObject*>& changed);
 
   TimeState time_;
   TypeRegistry registry_;
@@ -181,6 +197,7 @@ class Engine {
   std::unique_ptr<AudioBackend> audio_;
   float masterVolume_ = 1;
   std::vector<EngineService*> services_;
+  std::vector<std::unique_ptr<EngineService>> ownedServices_;  // see Service<S>()
 
   std::vector<Component*> components_;  // creation order; null entries are removed at frame end
   bool componentsNeedCompact_ = false;

@@ -43,7 +43,8 @@ void Engine::Destroy(Object* target) {
 void Engine::Destroy(Object* target, float delay) {
   if (!target) return;
   ObjectHandle h = target->Handle();
-  ScheduleCall(*target, "Destroy", delay, [this, h] { Destroy(Object::Lookup(h)); });
+  AddDelayedCall(
+      *target, "Destroy", delay, [this, h] { Destroy(Object::Lookup(h)); }, true);
 }
 
 void Engine::MarkDestroying(GameObject& object) {
@@ -187,6 +188,10 @@ GameObject* Engine::Find(const std::string& path) const {
 
 void Engine::TearDown(Scene& scene) {
   tearingDown_ = true;
+  // From here on nothing in this scene is created or enabled any more: objects that callbacks
+  // create, add to or activate in it during teardown are never started, so none of them can be
+  // left behind in the per-frame list when the scene's objects are deleted below.
+  scene.activated = false;
   std::vector<GameObject*> objects;
   for (const auto& root : scene.roots()) CollectSubtree(*root, objects);
   // Phase 0: nothing of the old scene runs again by itself.
@@ -205,19 +210,32 @@ void Engine::TearDown(Scene& scene) {
     }
     o->activeInHierarchy_ = false;
   }
-  // Phase 2: destruction.
+  // Phase 2: destruction. The tree is collected again: phase 1 may have added objects to the
+  // scene or moved some out of it.
+  objects.clear();
+  for (const auto& root : scene.roots()) CollectSubtree(*root, objects);
   for (GameObject* o : objects) {
     o->destroying_ = true;
+    o->activeInHierarchy_ = false;
     for (size_t i = 0; i < o->components_.size(); ++i) {
       Component* c = o->components_[i].get();
       c->destroying_ = true;
+      StopRoutines(*c, nullptr, 0);
+      CancelCalls(*c, nullptr);
       if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
-      if (c->awoken_ && c->updatable_) {
+    }
+  }
+  // OnDestroy may still have added objects; every started component leaves the per-frame list
+  // before the objects are deleted.
+  objects.clear();
+  for (const auto& root : scene.roots()) CollectSubtree(*root, objects);
+  for (GameObject* o : objects)
+    for (const auto& c : o->components_)
+      if (c->awoken_ && c->updatable_ && c->updateIndex_ < components_.size() &&
+          components_[c->updateIndex_] == c.get()) {
         components_[c->updateIndex_] = nullptr;
         componentsNeedCompact_ = true;
       }
-    }
-  }
   while (!scene.roots().empty()) scene.Detach(*scene.roots().back());
   tearingDown_ = false;
 }

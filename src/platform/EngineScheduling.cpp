@@ -36,8 +36,9 @@ RoutineId Engine::StartRoutine(Component& owner, const std::string& name, Routin
   if (tearingDown_ || owner.destroying_ || !owner.gameObject_->activeInHierarchy_) {
     h.destroy();
     Debug::Log("Routine \"" + name + "\" could not be started: " +
-               (tearingDown_ ? std::string("the scene is being unloaded")
-                             : "\"" + owner.gameObject_->Path() + "\" is inactive"));
+               (tearingDown_        ? std::string("the scene is being unloaded")
+                : owner.destroying_ ? "\"" + owner.gameObject_->Path() + "\" is being destroyed"
+                                    : "\"" + owner.gameObject_->Path() + "\" is inactive"));
     return 0;
   }
   auto state = std::make_unique<RoutineState>();
@@ -97,7 +98,17 @@ void Engine::RunRoutines() {
     if (time_.frameCount <= p.waitedInFrame) continue;
     if (p.until) {
       bool ready = false;
-      Guard(r->owner.Get(), "routine condition", [&] { ready = p.until(); });
+      bool faulted = true;
+      Guard(r->owner.Get(), ("routine " + r->name).c_str(), [&] {
+        ready = p.until();
+        faulted = false;
+      });
+      // A condition that faults is part of the routine's step: the routine ends, as it would
+      // for a fault in its body, instead of logging the same fault every frame.
+      if (faulted) {
+        FinishRoutine(*r);
+        continue;
+      }
       if (!ready) continue;
       p.until = nullptr;
     } else if (time_.clockUs < p.resumeAtUs) {
@@ -122,6 +133,11 @@ void Engine::CompactRoutines() {
 
 void Engine::ScheduleCall(Object& target, const std::string& name, float delay,
                           std::function<void()> fn) {
+  AddDelayedCall(target, name, delay, std::move(fn), false);
+}
+
+void Engine::AddDelayedCall(Object& target, const std::string& name, float delay,
+                            std::function<void()> fn, bool destroy) {
   if (tearingDown_) {
     Debug::Log("Delayed call \"" + name + "\" refused: the scene is being unloaded");
     return;
@@ -133,19 +149,29 @@ void Engine::ScheduleCall(Object& target, const std::string& name, float delay,
   call.dueUs = time_.clockUs + ToMicroseconds(delay);
   call.scheduledFrame = time_.frameCount;
   call.seq = nextCallSeq_++;
+  call.destroy = destroy;
   delayed_.push_back(std::move(call));
 }
 
+namespace {
+// A delayed destroy is not a call by name: only a null name (the target itself is going away)
+// matches it, so CancelInvoke() never keeps an object alive that was meant to be destroyed.
+bool Matches(bool isDestroy, const std::string& callName, const std::string* name) {
+  if (!name) return true;
+  if (isDestroy) return false;
+  return name->empty() || callName == *name;
+}
+}  // namespace
+
 void Engine::CancelCalls(const Object& target, const std::string* name) {
   for (auto& call : delayed_)
-    if (call.target == target.Handle() && (!name || name->empty() || call.name == *name))
+    if (call.target == target.Handle() && Matches(call.destroy, call.name, name))
       call.cancelled = true;
 }
 
 bool Engine::HasCalls(const Object& target, const std::string* name) const {
   return std::any_of(delayed_.begin(), delayed_.end(), [&](const DelayedCall& c) {
-    return !c.cancelled && c.target == target.Handle() &&
-           (!name || name->empty() || c.name == *name);
+    return !c.cancelled && c.target == target.Handle() && Matches(c.destroy, c.name, name);
   });
 }
 
@@ -156,7 +182,11 @@ void Engine::RunDelayedCalls() {
     if (!c.cancelled && time_.frameCount > c.scheduledFrame && time_.clockUs >= c.dueUs)
       due.push_back(i);
   }
-  if (due.empty()) return;
+  if (due.empty()) {
+    // Cancelled calls are dropped here too, so a cancel without any due call does not pile up.
+    std::erase_if(delayed_, [](const DelayedCall& c) { return c.cancelled; });
+    return;
+  }
   std::sort(due.begin(), due.end(), [this](size_t a, size_t b) {
     const DelayedCall &x = delayed_[a], &y = delayed_[b];
     return x.dueUs != y.dueUs ? x.dueUs < y.dueUs : x.seq < y.seq;

@@ -5,6 +5,7 @@
 
 #include "platform/EventList.h"
 #include "platform/GameObject.h"
+#include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 
 namespace cp {
@@ -41,15 +42,23 @@ bool GetInt(const json& j, long long& out) {
 
 std::string KindOf(const json& j) {
   switch (j.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::object: return "an object";
-    case json::value_t::array: return "a list";
-    case json::value_t::string: return "a string";
-    case json::value_t::boolean: return "a boolean";
+    case json::value_t::null:
+      return "null";
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "a list";
+    case json::value_t::string:
+      return "a string";
+    case json::value_t::boolean:
+      return "a boolean";
     case json::value_t::number_integer:
-    case json::value_t::number_unsigned: return "an integer";
-    case json::value_t::number_float: return "a number";
-    default: return "an unsupported value";
+    case json::value_t::number_unsigned:
+      return "an integer";
+    case json::value_t::number_float:
+      return "a number";
+    default:
+      return "an unsupported value";
   }
 }
 
@@ -158,7 +167,9 @@ void Codec<Color>::Read(const json& j, Color& out, LoadContext& ctx) {
 // ---- Event lists ----------------------------------------------------------------------------
 
 namespace {
-bool ReadArgument(const json& arg, const OpInfo& op, Value& out, LoadContext& ctx) {
+// `where` names the call in messages ("call 2: ").
+bool ReadArgument(const json& arg, const OpInfo& op, Value& out, LoadContext& ctx,
+                  const std::string& where) {
   switch (op.param) {
     case ParamKind::None:
       out = std::monostate{};
@@ -206,8 +217,8 @@ bool ReadArgument(const json& arg, const OpInfo& op, Value& out, LoadContext& ct
             }
       }
       if (!c) {
-        ctx.Error("argument \"" + arg.get<std::string>() + "\" has no component " + op.name +
-                  " accepts");
+        ctx.Error(where + "argument \"" + arg.get<std::string>() + "\" has no component " +
+                  op.name + " accepts");
         return false;
       }
       out = Ref<Component>(c);
@@ -221,8 +232,8 @@ bool ReadArgument(const json& arg, const OpInfo& op, Value& out, LoadContext& ct
       return true;
     }
   }
-  ctx.Error(std::string("argument of ") + op.name + " must be " + ParamKindName(op.param) +
-            ", found " + jsonio::KindOf(arg));
+  ctx.Error(where + "argument of " + op.name + " must be " + ParamKindName(op.param) + ", found " +
+            jsonio::KindOf(arg));
   return false;
 }
 }  // namespace
@@ -260,6 +271,9 @@ void Codec<EventList>::Read(const json& j, EventList& out, LoadContext& ctx) {
       if (!actual || !actual->IsA(*type)) {
         target = nullptr;
         for (const auto& c : owner->components()) {
+          // Every object has a transform first; a call on any component ("Behaviour.enabled")
+          // means one of the object's own components, never its transform.
+          if (dynamic_cast<const Transform*>(c.get()) && type->name != "Transform") continue;
           const TypeInfo* t = ctx.Registry().TypeOf(*c);
           if (t && t->IsA(*type)) {
             target = c.get();
@@ -278,7 +292,7 @@ void Codec<EventList>::Read(const json& j, EventList& out, LoadContext& ctx) {
     } else if (!entry.contains("arg")) {
       ctx.Error(where + call.call + " needs an argument (" + ParamKindName(call.op->param) + ")");
       continue;
-    } else if (!ReadArgument(entry["arg"], *call.op, call.arg, ctx)) {
+    } else if (!ReadArgument(entry["arg"], *call.op, call.arg, ctx, where)) {
       continue;
     }
     out.AddPersistentCall(std::move(call));

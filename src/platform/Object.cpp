@@ -26,6 +26,8 @@ Object::Object() {
   }
   slots[index].object = this;
   handle_ = {index, slots[index].generation};
+  static uint64_t nextSerial = 1;
+  serial_ = nextSerial++;
 }
 
 Object::~Object() {

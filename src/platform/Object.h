@@ -25,6 +25,8 @@ class Object {
   Object& operator=(const Object&) = delete;
 
   ObjectHandle Handle() const { return handle_; }
+  /// Increases with every object made: sorting by it gives creation order (handles are reused).
+  uint64_t CreationSerial() const { return serial_; }
   /// The object's name (a component reports its scene object's name).
   virtual const std::string& GetName() const = 0;
 
@@ -43,6 +45,7 @@ class Object {
   static std::vector<Slot>& Slots();
   static std::vector<uint32_t>& FreeSlots();
   ObjectHandle handle_;
+  uint64_t serial_ = 0;
 };
 
 template <class T>

@@ -3,11 +3,31 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/Animator.h"
+#include "platform/AnimatorController.h"
 #include "platform/AssetDatabase.h"
 #include "platform/AudioSource.h"
 #include "platform/Button.h"
+#include "platform/Camera.h"
+#include "platform/Canvas.h"
+#include "platform/CanvasGroup.h"
+#include "platform/EventTrigger.h"
+#include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/Light.h"
+#include "platform/Material.h"
+#include "platform/MeshRenderer.h"
+#include "platform/ParticleSystem.h"
+#include "platform/PlayableDirector.h"
+#include "platform/RectTransform.h"
+#include "platform/Renderer.h"
+#include "platform/SkinnedMeshRenderer.h"
+#include "platform/Slider.h"
+#include "platform/SpriteRenderer.h"
+#include "platform/Text.h"
+#include "platform/Texture.h"
+#include "platform/TimelineAsset.h"
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 
@@ -34,8 +54,27 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   TypeBuilder<Component>(registry, registry.ComponentBase()).Setter("enabled", &SetEnabled);
   registry.Add<Transform>("Transform");
   registry.Add<AudioSource>("AudioSource");
+  // UI: laid out, hit and drawn through UiDrawList; input routed by the EventSystem service.
+  registry.Add<RectTransform>("RectTransform");
+  registry.Add<Canvas>("Canvas");
+  registry.Add<CanvasGroup>("CanvasGroup");
   registry.Add<Image>("Image");
+  registry.Add<Text>("Text");
   registry.Add<Button>("Button");
+  registry.Add<Slider>("Slider");
+  registry.Add<EventTrigger>("EventTrigger");
+  // Animation and cutscenes, stepped by the AnimationService.
+  registry.Add<Animator>("Animator");
+  registry.Add<PlayableDirector>("PlayableDirector");
+  RegisterPhysicsTypes(registry);
+  // Rendering data: drawn by the window layer, kept (and stepped) headless too.
+  registry.Add<Renderer>("Renderer");
+  registry.Add<MeshRenderer>("MeshRenderer");
+  registry.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
+  registry.Add<SpriteRenderer>("SpriteRenderer");
+  registry.Add<Camera>("Camera");
+  registry.Add<Light>("Light");
+  registry.Add<ParticleSystem>("ParticleSystem");
 }
 
 void RegisterPlatformAssets(AssetDatabase& assets) {
@@ -44,8 +83,14 @@ void RegisterPlatformAssets(AssetDatabase& assets) {
     clip->duration = WavDuration(file);
     return clip;
   });
-  assets.AddLoader<Sprite>([](const std::filesystem::path&, std::string&) {
-    return std::make_shared<Sprite>();
+  assets.AddLoader<Sprite>(&Texture::LoadSprite);
+  assets.AddLoader<Texture>(&Texture::Load);
+  assets.AddLoader<Font>(
+      [](const std::filesystem::path&, std::string&) { return std::make_shared<Font>(); });
+  assets.AddLoader<AnimatorController>(&AnimatorController::Load);
+  assets.AddLoader<TimelineAsset>(&TimelineAsset::Load);
+  assets.AddLoader<Material>([&assets](const std::filesystem::path& file, std::string& error) {
+    return Material::Load(file, assets, error);
   });
 }
 

@@ -30,6 +30,7 @@ std::string LineColumn(const std::string& text, size_t byte) {
 // Field values to set once every object of the scene exists (references need their targets).
 struct PendingFields {
   Component* component = nullptr;
+  const TypeInfo* type = nullptr;  // the registered type of `component`
   const json* fields = nullptr;
   std::string file;
   GameObject* base = nullptr;  // prefab root for relative references; null in a scene
@@ -43,7 +44,10 @@ class Builder final : public LoadContext {
   // ---- LoadContext --------------------------------------------------------------------------
   void Error(const std::string& message) override {
     std::string where = file_;
-    if (!objectPath_.empty()) where += ": " + objectPath_;
+    // The path is spelled out only here: building it for every object would cost more than the
+    // rest of the object's load.
+    const std::string objectPath = at_ ? at_->Path() : "";
+    if (!objectPath.empty()) where += ": " + objectPath;
     if (!field_.empty()) where += ": " + field_;
     errors_.push_back(where + ": " + message);
   }
@@ -57,8 +61,7 @@ class Builder final : public LoadContext {
     else
       object = scene_.Find(path);
     if (!object) {
-      Error("no object at path \"" + path + "\"" +
-            (base_ ? " (relative to the prefab root)" : ""));
+      Error("no object at path \"" + path + "\"" + (base_ ? " (relative to the prefab root)" : ""));
       return nullptr;
     }
     if (hash == std::string::npos) return object;
@@ -118,21 +121,21 @@ class Builder final : public LoadContext {
     const json& objects = doc["objects"];
     if (!objects.is_array()) return Error("\"objects\" must be a list");
     for (const json& o : objects) BuildObject(o, nullptr, file, nullptr, false);
-    CheckSiblingNames(scene_.roots(), file, "");
+    CheckSiblingNames(scene_.roots(), file);
   }
 
   GameObject* BuildObject(const json& j, GameObject* parent, const std::string& file,
                           GameObject* base, bool isPrefabRoot) {
     file_ = file;
-    objectPath_ = parent ? parent->Path() : "";
+    at_ = parent;
     field_.clear();
     if (!j.is_object()) {
       Error("an object must be a JSON object, found " + jsonio::KindOf(j));
       return nullptr;
     }
-    static const std::set<std::string> kKeys = {"name",  "tag",        "active",   "position",
-                                                "rotation", "scale",   "components", "children",
-                                                "prefab", "overrides"};
+    static const std::set<std::string> kKeys = {"name",     "tag",      "active",     "position",
+                                                "rotation", "scale",    "components", "children",
+                                                "prefab",   "overrides"};
     GameObject* object = nullptr;
     if (j.contains("prefab")) {
       object = InstantiatePrefab(j, parent, file);
@@ -146,24 +149,24 @@ class Builder final : public LoadContext {
     }
     if (isPrefabRoot) base = object;
     file_ = file;
-    objectPath_ = object->Path();
+    at_ = object;
     for (auto it = j.begin(); it != j.end(); ++it)
       if (!kKeys.count(it.key())) Error("unknown key \"" + it.key() + "\"");
-    if (j.contains("overrides") && !j.contains("prefab"))
-      Error("\"overrides\" needs a \"prefab\"");
+    if (j.contains("overrides") && !j.contains("prefab")) Error("\"overrides\" needs a \"prefab\"");
     ApplyObjectKeys(j, *object);
     if (j.contains("components")) BuildComponents(j["components"], *object, file, base);
     if (j.contains("children")) {
       const json& children = j["children"];
       if (!children.is_array()) {
-        objectPath_ = object->Path();
+        at_ = object;
         Error("\"children\" must be a list");
       } else {
         for (const json& c : children) BuildObject(c, object, file, base, false);
       }
     }
-    if (j.contains("prefab") && j.contains("overrides")) ApplyOverrides(j["overrides"], *object, file, base);
-    CheckSiblingNames(object->children(), file, object->Path());
+    if (j.contains("prefab") && j.contains("overrides"))
+      ApplyOverrides(j["overrides"], *object, file, base);
+    CheckSiblingNames(object->children(), file);
     return object;
   }
 
@@ -212,10 +215,11 @@ class Builder final : public LoadContext {
 
   void BuildComponents(const json& list, GameObject& object, const std::string& file,
                        GameObject* base) {
-    objectPath_ = object.Path();
+    at_ = &object;
     if (!list.is_array()) return Error("\"components\" must be a list");
-    for (const json& c : list) {
-      field_.clear();
+    for (size_t index = 0; index < list.size(); ++index) {
+      const json& c = list[index];
+      field_ = "components[" + std::to_string(index) + "]";
       if (!c.is_object() || !c.contains("type") || !c["type"].is_string()) {
         Error("a component needs a \"type\"");
         continue;
@@ -238,14 +242,15 @@ class Builder final : public LoadContext {
         component.SetEnabled(enabled);
         field_.clear();
       }
-      pending_.push_back({&component, &c, file, base});
+      pending_.push_back({&component, type, &c, file, base});
     }
+    field_.clear();
   }
 
   void ApplyOverrides(const json& overrides, GameObject& root, const std::string& file,
                       GameObject* base) {
     file_ = file;
-    objectPath_ = root.Path();
+    at_ = &root;
     field_ = "overrides";
     if (!overrides.is_object()) return Error("\"overrides\" must map paths to values");
     for (auto it = overrides.begin(); it != overrides.end(); ++it) {
@@ -253,7 +258,7 @@ class Builder final : public LoadContext {
       size_t hash = key.find('#');
       std::string path = key.substr(0, hash);
       GameObject* target = (path.empty() || path == ".") ? &root : root.FindChild(path);
-      objectPath_ = root.Path();
+      at_ = &root;
       field_ = "overrides[" + key + "]";
       if (!target) {
         Error("the prefab has no object \"" + path + "\"");
@@ -264,7 +269,7 @@ class Builder final : public LoadContext {
         continue;
       }
       if (hash == std::string::npos) {
-        objectPath_ = target->Path();
+        at_ = target;
         for (auto k = it.value().begin(); k != it.value().end(); ++k)
           if (k.key() != "active" && k.key() != "tag" && k.key() != "position" &&
               k.key() != "rotation" && k.key() != "scale")
@@ -277,11 +282,13 @@ class Builder final : public LoadContext {
       std::string typeName = key.substr(hash + 1);
       const TypeInfo* type = engine_.Registry().Find(typeName);
       Component* component = nullptr;
+      const TypeInfo* componentType = nullptr;  // its own type, which may derive from `type`
       if (type)
         for (const auto& c : target->components()) {
           const TypeInfo* t = engine_.Registry().TypeOf(*c);
           if (t && t->IsA(*type)) {
             component = c.get();
+            componentType = t;
             break;
           }
         }
@@ -289,9 +296,14 @@ class Builder final : public LoadContext {
         Error("\"" + path + "\" has no component " + typeName);
         continue;
       }
-      if (it.value().contains("enabled") && it.value()["enabled"].is_boolean())
-        component->SetEnabled(it.value()["enabled"].get<bool>());
-      pending_.push_back({component, &it.value(), file, base});
+      if (it.value().contains("enabled")) {
+        at_ = target;
+        field_ = typeName + ".enabled";
+        bool enabled = component->enabled();
+        Codec<bool>::Read(it.value()["enabled"], enabled, *this);
+        component->SetEnabled(enabled);
+      }
+      pending_.push_back({component, componentType, &it.value(), file, base});
     }
     field_.clear();
   }
@@ -300,11 +312,12 @@ class Builder final : public LoadContext {
     for (const PendingFields& p : pending_) {
       file_ = p.file;
       base_ = p.base;
-      objectPath_ = p.component->gameObject().Path();
-      const TypeInfo* type = engine_.Registry().TypeOf(*p.component);
+      at_ = &p.component->gameObject();
+      const TypeInfo* type = p.type;
       for (auto it = p.fields->begin(); it != p.fields->end(); ++it) {
         if (it.key() == "type" || it.key() == "enabled") continue;
-        field_ = type->name + "." + it.key();
+        // Assigned in place, so the buffer is reused from field to field.
+        field_.assign(type->name).append(".").append(it.key());
         const FieldInfo* f = type->FindField(it.key());
         if (!f) {
           Error("unknown field");
@@ -323,12 +336,20 @@ class Builder final : public LoadContext {
   }
 
   void CheckSiblingNames(const std::vector<std::unique_ptr<GameObject>>& siblings,
-                         const std::string& file, const std::string& parentPath) {
-    std::set<std::string> seen;
+                         const std::string& file) {
+    if (siblings.size() < 2) return;
+    // One sort of the names finds whether any repeat; only then are they walked in order to
+    // report each repeat where it stands.
+    std::vector<std::string_view> names;
+    names.reserve(siblings.size());
+    for (const auto& s : siblings) names.push_back(s->name);
+    std::sort(names.begin(), names.end());
+    if (std::adjacent_find(names.begin(), names.end()) == names.end()) return;
+    std::set<std::string_view> seen;
     for (const auto& s : siblings)
       if (!seen.insert(s->name).second) {
         file_ = file;
-        objectPath_ = parentPath.empty() ? s->name : parentPath + "/" + s->name;
+        at_ = s.get();
         field_.clear();
         Error("another object of the same parent has this name");
       }
@@ -341,7 +362,8 @@ class Builder final : public LoadContext {
   std::map<std::string, const json*> prefabs_;
   std::vector<std::string> prefabStack_;
   std::vector<PendingFields> pending_;
-  std::string file_, objectPath_, field_;
+  std::string file_, field_;
+  const GameObject* at_ = nullptr;  // the object errors are reported on (none: the file itself)
   GameObject* base_ = nullptr;
 };
 

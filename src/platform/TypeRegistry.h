@@ -19,6 +19,7 @@
 
 #include "platform/Component.h"
 #include "platform/FieldCodec.h"
+#include "platform/PointerEventData.h"
 #include "platform/Value.h"
 
 namespace cp {
@@ -48,6 +49,7 @@ struct TypeInfo {
   const TypeInfo* base = nullptr;
   // Scene load creates components in this order first (lower first), then hierarchy order.
   int creationOrder = 100;
+  unsigned pointerHooks = 0;  // the pointer hooks the class overrides (PointerHook bits)
   std::function<std::unique_ptr<Component>()> create;  // empty for GameObject and base types
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
@@ -230,7 +232,10 @@ TypeBuilder<T> TypeRegistry::Add(std::string name) {
   TypeInfo& info = Insert(std::move(name), std::type_index(typeid(T)));
   if constexpr (std::is_base_of_v<Component, T> && !std::is_abstract_v<T>)
     info.create = [] { return std::unique_ptr<Component>(new T()); };
-  if constexpr (std::is_base_of_v<Component, T>) info.base = componentBase_;
+  if constexpr (std::is_base_of_v<Component, T>) {
+    info.base = componentBase_;
+    info.pointerHooks = PointerHooksOf<T>();
+  }
   TypeBuilder<T> builder(*this, info);
   if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) T::Describe(builder);
   return builder;

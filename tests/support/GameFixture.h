@@ -1,6 +1,7 @@
 #pragma once
 // A running engine with every game type registered, over an assets directory made for the test:
-// the game's own sounds, sprites, prefabs and settings, plus the scenes the test writes.
+// the game's own asset folders (sounds, sprites, prefabs, settings, ...), plus the scenes the
+// test writes.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,8 +23,10 @@ class GameFixture : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     const fs::path source = CHECKPOINT_SOURCE_ASSETS;
-    for (const char* folder : {"sounds", "sprites", "prefabs", "settings"})
-      if (fs::exists(source / folder)) fs::create_directory_symlink(source / folder, dir_.Path() / folder);
+    // Every asset folder of the game except its scenes, which each test writes for itself.
+    for (const fs::directory_entry& entry : fs::directory_iterator(source))
+      if (entry.is_directory() && entry.path().filename() != "scenes")
+        fs::create_directory_symlink(entry.path(), dir_.Path() / entry.path().filename());
     fs::create_directory(dir_.Path() / "scenes");
     Debug::Clear();
   }

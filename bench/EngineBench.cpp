@@ -1,0 +1,336 @@
+// Engine benchmarks: the costs that grow with the size of a scene, measured on workloads that a
+// general-purpose engine can run the same way, so that the figures compare directly.
+//   SceneLoad        10,000 objects (10 x 9 x 110, one scripted component each) from a scene
+//                    file through the scene loader, up to the end of activation
+//   SceneFileParse   the same file through the JSON library alone: the floor under SceneLoad
+//   FrameUpdate      one frame of 10,000 enabled components, each doing a float update
+//   Routines         10,000 routines (100 components x 100) waiting 0.1 s in a loop, stepped
+//                    600 frames of 1/60 s; each must fire exactly 100 times
+//   EventListInvoke  100 runtime listeners, the list invoked 10,000 times
+//   SceneMemory      resident memory that the 10,000-object scene adds to an empty engine
+// Per-frame, per-call and memory figures are counters; wall time is measured only here, never
+// in tests. Run: bench_EngineBench --benchmark_repetitions=3
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "platform/EventList.h"
+
+namespace cp {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kRoots = 10;
+constexpr int kChildren = 9;         // per root
+constexpr int kGrandchildren = 110;  // per child
+constexpr int kSceneObjects = kRoots + kRoots * kChildren + kRoots * kChildren * kGrandchildren;
+static_assert(kSceneObjects == 10000);
+constexpr double kFrame = 1.0 / 60.0;
+
+double MicrosecondsSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+// ---- Components ------------------------------------------------------------------------------
+
+// A scripted component of the kind levels are made of: three editor-set fields and a per-frame
+// float update that reads the frame time.
+class BenchMover final : public Component {
+ public:
+  float speed = 1;
+  int count = 0;
+  std::string label;
+  float phase = 0;
+  int updates = 0;
+
+  void Update() override {
+    phase += speed * Time::deltaTime();
+    ++updates;
+  }
+
+  static void Describe(TypeBuilder<BenchMover>& t) {
+    t.Field("speed", &BenchMover::speed)      // units per second, 1: how fast the phase grows
+        .Field("count", &BenchMover::count)   // 0: a number the level designer sets
+        .Field("label", &BenchMover::label);  // "": a display name
+  }
+};
+
+// Owns routines that each count their wake-ups in their own slot.
+class BenchTicker final : public Component {
+ public:
+  Routine Tick(int* fired) {
+    for (;;) {
+      co_await Seconds(0.1f);
+      ++*fired;
+    }
+  }
+};
+
+void RegisterBenchTypes(Engine& engine) {
+  engine.Registry().Add<BenchMover>("BenchMover");
+  engine.Registry().Add<BenchTicker>("BenchTicker");
+}
+
+// ---- Scene files -----------------------------------------------------------------------------
+
+std::string ObjectJson(const std::string& name, int index, const std::string& children) {
+  std::ostringstream out;
+  out << R"({"name": ")" << name << R"(", "components": [{"type": "BenchMover", "speed": )"
+      << 0.5 + (index % 7) * 0.25 << R"(, "count": )" << index << R"(, "label": "Item )" << index
+      << R"("}])";
+  if (!children.empty()) out << R"(, "children": [)" << children << "]";
+  out << "}";
+  return out.str();
+}
+
+std::string BigSceneJson() {
+  int index = 0;
+  std::string roots;
+  for (int r = 0; r < kRoots; ++r) {
+    std::string children;
+    for (int c = 0; c < kChildren; ++c) {
+      std::string leaves;
+      for (int g = 0; g < kGrandchildren; ++g) {
+        if (g) leaves += ",\n";
+        leaves += ObjectJson("Leaf" + std::to_string(g), index++, "");
+      }
+      if (c) children += ",\n";
+      children += ObjectJson("Group" + std::to_string(c), index++, leaves);
+    }
+    if (r) roots += ",\n";
+    roots += ObjectJson("Zone" + std::to_string(r), index++, children);
+  }
+  return "{\"objects\": [\n" + roots + "\n]}\n";
+}
+
+// An assets directory holding the 10,000-object scene "Big" and the empty scene "Empty", written
+// once per run and removed at exit.
+class BenchAssets {
+ public:
+  static const std::filesystem::path& Dir() {
+    static BenchAssets assets;
+    return assets.dir_;
+  }
+
+ private:
+  BenchAssets() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "checkpoint-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+    dir_ = pattern;
+    std::filesystem::create_directories(dir_ / "scenes");
+    std::ofstream(dir_ / "scenes" / "Big.json") << BigSceneJson();
+    std::ofstream(dir_ / "scenes" / "Empty.json") << "{\"objects\": []}\n";
+  }
+  ~BenchAssets() {
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
+  std::filesystem::path dir_{};
+};
+
+std::unique_ptr<Engine> MakeEngine() {
+  Engine::Options options;
+  options.assetsDir = BenchAssets::Dir();
+  options.randomSeed = 1;
+  auto engine = std::make_unique<Engine>(std::move(options));
+  RegisterBenchTypes(*engine);
+  return engine;
+}
+
+// True if the big scene is active with every one of its components created and enabled.
+bool BigSceneReady(Engine& engine) {
+  return engine.ActiveScene().name() == "Big" &&
+         engine.LiveComponentCount() == static_cast<size_t>(kSceneObjects);
+}
+
+// ---- Memory ----------------------------------------------------------------------------------
+
+// A "VmRSS" or "VmHWM" figure of this process, in kB (0 if unavailable).
+long StatusKb(const std::string& key) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  while (std::getline(in, line))
+    if (line.compare(0, key.size() + 1, key + ":") == 0)
+      return std::stol(line.substr(key.size() + 1));
+  return 0;
+}
+
+// Gives freed heap pages back to the system so that resident memory shows what is still in use.
+void TrimHeap() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
+// Starts a new peak-memory measurement (VmHWM restarts from the current resident size).
+bool ResetPeak() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
+// ---- Benchmarks ------------------------------------------------------------------------------
+
+void BM_SceneLoad(benchmark::State& state) {
+  auto engine = MakeEngine();
+  double totalUs = 0;
+  for (auto _ : state) {
+    // The previous copy is torn down outside the measurement.
+    engine->Scenes().LoadNow("Empty");
+    const auto start = Clock::now();
+    const bool loaded = engine->Scenes().LoadNow("Big");
+    const double us = MicrosecondsSince(start);
+    state.SetIterationTime(us / 1e6);
+    totalUs += us;
+    if (!loaded || !BigSceneReady(*engine)) {
+      state.SkipWithError("the scene did not load with all of its components");
+      break;
+    }
+  }
+  state.counters["ms_per_load"] =
+      benchmark::Counter(totalUs / 1000, benchmark::Counter::kAvgIterations);
+  state.counters["objects"] = kSceneObjects;
+}
+
+// The JSON library alone on the same file (parse and free), the floor under SceneLoad.
+void BM_SceneFileParse(benchmark::State& state) {
+  std::ifstream in(BenchAssets::Dir() / "scenes" / "Big.json", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  double totalUs = 0;
+  for (auto _ : state) {
+    const auto start = Clock::now();
+    {
+      nlohmann::json doc = nlohmann::json::parse(text);
+      benchmark::DoNotOptimize(doc);
+    }
+    const double us = MicrosecondsSince(start);
+    state.SetIterationTime(us / 1e6);
+    totalUs += us;
+  }
+  state.counters["ms_per_parse"] =
+      benchmark::Counter(totalUs / 1000, benchmark::Counter::kAvgIterations);
+  state.counters["file_MB"] = static_cast<double>(text.size()) / (1024 * 1024);
+}
+
+void BM_FrameUpdate(benchmark::State& state) {
+  auto engine = MakeEngine();
+  if (!engine->Scenes().LoadNow("Big") || !BigSceneReady(*engine)) {
+    state.SkipWithError("the scene did not load");
+    return;
+  }
+  engine->Step(kFrame);  // first-frame calls
+  const auto start = Clock::now();
+  for (auto _ : state) engine->Step(kFrame);
+  const double totalUs = MicrosecondsSince(start);
+  // Every mover has run once per frame.
+  bool allRan = true;
+  for (const char* path : {"Zone0/Group0/Leaf0", "Zone9/Group8/Leaf109", "Zone4"}) {
+    const GameObject* object = engine->Find(path);
+    const BenchMover* mover = object ? object->GetComponent<BenchMover>() : nullptr;
+    allRan &= mover && mover->updates == static_cast<int>(state.iterations()) + 1;
+  }
+  if (!allRan) state.SkipWithError("a component missed its updates");
+  state.counters["us_per_frame"] = benchmark::Counter(totalUs, benchmark::Counter::kAvgIterations);
+  state.counters["components"] = static_cast<double>(engine->LiveComponentCount());
+}
+
+void BM_Routines(benchmark::State& state) {
+  constexpr int kOwners = 100;
+  constexpr int kPerOwner = 100;
+  constexpr int kFrames = 600;
+  double totalUs = 0;
+  for (auto _ : state) {
+    std::vector<int> fired(kOwners * kPerOwner, 0);  // outlives the engine and its routines
+    auto engine = MakeEngine();
+    for (int o = 0; o < kOwners; ++o) {
+      auto& ticker = engine->CreateObject("Ticker" + std::to_string(o)).AddComponent<BenchTicker>();
+      for (int k = 0; k < kPerOwner; ++k)
+        ticker.StartRoutine("Tick", ticker.Tick(&fired[o * kPerOwner + k]));
+    }
+    const auto start = Clock::now();
+    for (int f = 0; f < kFrames; ++f) engine->Step(kFrame);
+    const double us = MicrosecondsSince(start);
+    state.SetIterationTime(us / 1e6);
+    totalUs += us;
+    for (int n : fired)
+      if (n != kFrames / 6) {
+        state.SkipWithError(("a routine fired " + std::to_string(n) + " times, not 100").c_str());
+        return;
+      }
+  }
+  state.counters["us_per_frame"] =
+      benchmark::Counter(totalUs / kFrames, benchmark::Counter::kAvgIterations);
+  state.counters["routines"] = kOwners * kPerOwner;
+}
+
+void BM_EventListInvoke(benchmark::State& state) {
+  constexpr int kListeners = 100;
+  constexpr int kInvokes = 10000;
+  auto engine = MakeEngine();
+  EventList list;
+  long long calls = 0;
+  for (int i = 0; i < kListeners; ++i) list.AddListener([&calls] { ++calls; });
+  const auto start = Clock::now();
+  for (auto _ : state)
+    for (int i = 0; i < kInvokes; ++i) list.Invoke();
+  const double totalUs = MicrosecondsSince(start);
+  const double perIteration = static_cast<double>(kListeners) * kInvokes;
+  if (calls != static_cast<long long>(perIteration) * static_cast<long long>(state.iterations()))
+    state.SkipWithError("a listener call was lost");
+  state.counters["ns_per_call"] =
+      benchmark::Counter(totalUs * 1000 / perIteration, benchmark::Counter::kAvgIterations);
+}
+
+void BM_SceneMemory(benchmark::State& state) {
+  for (auto _ : state) {
+    auto engine = MakeEngine();
+    engine->Scenes().LoadNow("Empty");
+    TrimHeap();
+    const long emptyKb = StatusKb("VmRSS");
+    const bool peakReset = ResetPeak();
+    const bool loaded = engine->Scenes().LoadNow("Big");
+    engine->Step(kFrame);  // first-frame calls: the scene as it plays
+    const long peakKb = StatusKb("VmHWM");
+    // What the scene keeps, without the freed scene-file data the heap still holds.
+    TrimHeap();
+    const long loadedKb = StatusKb("VmRSS");
+    if (!loaded || !BigSceneReady(*engine)) {
+      state.SkipWithError("the scene did not load");
+      return;
+    }
+    if (emptyKb == 0 || !peakReset) {
+      state.SkipWithError("/proc/self/status or /proc/self/clear_refs is not available");
+      return;
+    }
+    state.counters["rss_growth_MB"] = static_cast<double>(loadedKb - emptyKb) / 1024;
+    state.counters["peak_growth_MB"] = static_cast<double>(peakKb - emptyKb) / 1024;
+    state.PauseTiming();
+    engine.reset();
+    TrimHeap();
+    state.ResumeTiming();
+  }
+}
+
+BENCHMARK(BM_SceneMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFileParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Routines)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EventListInvoke)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace cp
+
+BENCHMARK_MAIN();

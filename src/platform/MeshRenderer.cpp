@@ -1,0 +1,10 @@
+#include "platform/MeshRenderer.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+// Every field and operation comes from Renderer.
+void MeshRenderer::Describe(TypeBuilder<MeshRenderer>& t) { t.Base<Renderer>(); }
+
+}  // namespace cp

@@ -1,0 +1,39 @@
+// The physics and navigation components and the third-person character package, as scene data
+// names them.
+#include "platform/BoxCollider.h"
+#include "platform/BoxCollider2D.h"
+#include "platform/CapsuleCollider.h"
+#include "platform/Collider2D.h"
+#include "platform/NavMeshAgent.h"
+#include "platform/NavMeshObstacle.h"
+#include "platform/NavMeshSettings.h"
+#include "platform/PlatformTypes.h"
+#include "platform/Rigidbody.h"
+#include "platform/Rigidbody2D.h"
+#include "platform/SphereCollider.h"
+#include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
+#include "platform/packages/AICharacterControl.h"
+#include "platform/packages/ThirdPersonCharacter.h"
+#include "platform/packages/ThirdPersonUserInput.h"
+
+namespace cp {
+
+void RegisterPhysicsTypes(TypeRegistry& registry) {
+  registry.Add<Collider>("Collider");
+  registry.Add<BoxCollider>("BoxCollider");
+  registry.Add<SphereCollider>("SphereCollider");
+  registry.Add<CapsuleCollider>("CapsuleCollider");
+  registry.Add<Rigidbody>("Rigidbody");
+  registry.Add<Collider2D>("Collider2D");
+  registry.Add<BoxCollider2D>("BoxCollider2D");
+  registry.Add<Rigidbody2D>("Rigidbody2D");
+  registry.Add<NavMeshAgent>("NavMeshAgent");
+  registry.Add<NavMeshObstacle>("NavMeshObstacle");
+  registry.Add<NavMeshSettings>("NavMeshSettings");
+  registry.Add<ThirdPersonCharacter>("ThirdPersonCharacter");
+  registry.Add<ThirdPersonUserInput>("ThirdPersonUserInput");
+  registry.Add<AICharacterControl>("AICharacterControl");
+}
+
+}  // namespace cp

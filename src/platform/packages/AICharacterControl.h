@@ -1,0 +1,25 @@
+#pragma once
+// The AI character controller: walks its character with the navigation agent on the same object
+// towards the `target` transform (following it as it moves), lets the character motor (if any)
+// face the way and animate, and stands still when its own object is the target. Without an agent
+// it does nothing.
+#include "platform/Component.h"
+#include "platform/Object.h"
+#include "platform/Transform.h"
+
+namespace cp {
+
+class AICharacterControl final : public Component {
+ public:
+  Ref<Transform> target;
+
+  /// Walks to `newTarget` from now on (its own transform: stand still).
+  void SetTarget(Transform* newTarget);
+  /// The motor turns the character, so the agent must not.
+  void Awake() override;
+  /// Steers the agent to the target and hands the agent's wish to the motor.
+  void Update() override;
+  static void Describe(TypeBuilder<AICharacterControl>& t);
+};
+
+}  // namespace cp

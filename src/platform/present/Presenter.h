@@ -1,0 +1,84 @@
+#pragma once
+// The window layer of a running engine: an SDL2 window with an OpenGL ES 3.0 context, the 3D and
+// UI renderers, the SDL2_mixer sound backend, and the way from the window's events to the
+// engine. Open() plugs it into the engine as a service: every Step ends with Render(), which
+// draws the frame; the caller shows it with Swap(). Pump() hands the window's events on: mouse,
+// fingers and keys to the UI event system (the same path the walkthrough driver uses), the
+// app's pause and resume to the caller, after the preference store has been written.
+//
+// Nothing here is needed to play: the game runs the same headless, without this layer.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/Math.h"
+#include "platform/present/Image2D.h"
+
+namespace cp {
+
+class Presenter final : public EngineService {
+ public:
+  struct Options {
+    int width = 1280;
+    int height = 720;
+    std::string title = "Checkpoint";
+    bool hidden = false;     // no visible window (tests, screenshots)
+    bool offscreen = false;  // prefer SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise
+    bool vsync = true;
+    bool audio = true;       // open the sound device (silent when there is none)
+  };
+  struct Events {
+    bool quit = false;     // the window was closed
+    bool paused = false;   // the app went to the background (the store has been written)
+    bool resumed = false;  // it came back
+  };
+
+  /// Opens the window and the renderers and plugs them into `engine`; nullptr with one line in
+  /// `error` when no window can be made.
+  static std::unique_ptr<Presenter> Open(Engine& engine, const Options& options, std::string& error);
+  ~Presenter() override;
+
+  /// Takes every pending window event; input is queued on the UI event system for the next Step.
+  Events Pump();
+  /// True between a pause and the next resume (no frames should run).
+  bool paused() const { return paused_; }
+  /// Sleeps until a window event arrives or `milliseconds` pass.
+  void WaitForEvent(int milliseconds);
+  /// Draws the frame (called by the engine at the end of every Step).
+  void Render() override;
+  /// Shows the drawn frame.
+  void Swap();
+  /// The last drawn frame, rows from the top.
+  Image2D ReadPixels() const;
+  /// Writes the last drawn frame to a PNG file; false with `error` on failure.
+  bool SaveScreenshot(const std::filesystem::path& file, std::string& error) const;
+  /// Draw calls of the last frame (3D and UI).
+  int drawCalls() const { return drawCalls_; }
+  /// The GL renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)" on machines without a GPU).
+  std::string RendererName() const;
+  /// True when sound goes to a real mixer (false: the silent backend).
+  bool hasSound() const { return mixer_ != nullptr; }
+  /// Resizes the window (and the screen the UI lays out on).
+  void Resize(int width, int height);
+
+  // Synthetic input that goes through SDL's own event queue, as a device's would. Positions are
+  // screen pixels, origin bottom-left.
+  void PushMouseButton(bool down, Vec2 screen);
+  void PushMouseMotion(Vec2 screen);
+  void PushFinger(int kind, int finger, Vec2 screen);  // kind: 0 down, 1 move, 2 up
+  void PushKey(const std::string& keyName);
+  void PushAppEvent(bool background);
+
+ private:
+  struct Impl;
+  explicit Presenter(Engine& engine);
+  void HandleResize();
+  Engine& engine_;
+  std::unique_ptr<Impl> impl_;
+  class MixerAudioBackend* mixer_ = nullptr;
+  bool paused_ = false;
+  int drawCalls_ = 0;
+};
+
+}  // namespace cp

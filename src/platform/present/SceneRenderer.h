@@ -1,0 +1,59 @@
+#pragma once
+// Draws the 3D world as every enabled camera sees it, lowest depth first: the sky, then opaque
+// meshes grouped by mesh and look (one instanced draw call a group), then see-through meshes,
+// sprites and particles from far to near. One directional light with a shadow map lights the
+// scene.
+#include <memory>
+#include <vector>
+
+#include "platform/Math.h"
+#include "platform/Matrix4x4.h"
+
+namespace cp {
+
+class Engine;
+class GameObject;
+class GpuCache;
+class GlProgram;
+class Renderer;
+class SpriteRenderer;
+class ParticleSystem;
+class Camera;
+
+class SceneRenderer {
+ public:
+  SceneRenderer();
+  ~SceneRenderer();
+  /// Compiles the shaders and makes the buffers; false with `error` if the GPU refuses.
+  bool Init(Engine& engine, std::string& error);
+  /// Draws the active and surviving scenes into the current framebuffer of `width` × `height`.
+  void Draw(Engine& engine, int width, int height);
+  /// Draw calls issued by the last Draw.
+  int drawCalls() const { return drawCalls_; }
+  GpuCache& Cache() { return *cache_; }
+
+ private:
+  struct MeshItem;
+  struct BlendItem;
+  void Collect(GameObject& object, const Matrix4x4& parent);
+  void AddRenderer(Renderer& r, const Matrix4x4& world);
+  void DrawShadows(const Camera& camera, Vec3 lightDir);
+  void DrawCamera(const Camera& camera, int width, int height, Vec3 lightDir);
+  void DrawBatch(const std::vector<float>& instances, int indexCount, unsigned vao);
+  void DrawParticles(const ParticleSystem& ps, const Camera& camera, const Matrix4x4& viewProj);
+
+  std::unique_ptr<GpuCache> cache_;
+  std::unique_ptr<GlProgram> lit_, shadow_, sky_, particle_;
+  unsigned instanceBuffer_ = 0;
+  unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
+  unsigned emptyVao_ = 0;
+  unsigned shadowFbo_ = 0, shadowMap_ = 0;
+  int shadowSize_ = 2048;
+  Matrix4x4 lightViewProj_;
+  bool shadowsOn_ = false;
+  std::vector<MeshItem> opaque_;
+  std::vector<BlendItem> blended_;
+  int drawCalls_ = 0;
+};
+
+}  // namespace cp

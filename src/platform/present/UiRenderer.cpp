@@ -1,0 +1,171 @@
+#include "platform/present/UiRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <cmath>
+
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/Text.h"
+#include "platform/Transform.h"
+#include "platform/present/GlProgram.h"
+#include "platform/present/GpuCache.h"
+#include "platform/present/TextRenderer.h"
+
+namespace cp {
+
+UiRenderer::UiRenderer() = default;
+
+UiRenderer::~UiRenderer() {
+  glDeleteBuffers(1, &vbo_);
+  glDeleteVertexArrays(1, &vao_);
+}
+
+bool UiRenderer::Init(std::string& error) {
+  program_ = std::make_unique<GlProgram>();
+  if (!program_->Build(GlProgram::kUiVertex, GlProgram::kUiFragment, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  glGenBuffers(1, &vbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  const GLsizei stride = sizeof(Vertex);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(0);
+  return true;
+}
+
+void UiRenderer::Flush() {
+  if (batch_.empty()) return;
+  glBindTexture(GL_TEXTURE_2D, batchTexture_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+  ++drawCalls_;
+  batch_.clear();
+}
+
+// Corners in screen pixels (origin bottom-left, y up), in the order bottom-left, bottom-right,
+// top-right, top-left; uv0 is the bottom-left texture coordinate, uv1 the top-right.
+void UiRenderer::Quad(const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c, unsigned texture) {
+  if (texture != batchTexture_) {
+    Flush();
+    batchTexture_ = texture;
+  }
+  const float h = static_cast<float>(height_);
+  auto v = [&](int i, float u, float t) {
+    return Vertex{corners[i].x, h - corners[i].y, u, t, c.r, c.g, c.b, c.a};
+  };
+  const Vertex bl = v(0, uv0.x, uv0.y), br = v(1, uv1.x, uv0.y), tr = v(2, uv1.x, uv1.y),
+               tl = v(3, uv0.x, uv1.y);
+  batch_.insert(batch_.end(), {bl, br, tr, bl, tr, tl});
+}
+
+// Nine pieces: the corners keep their pixel size, the edges stretch one way, the middle both.
+// Borders are left, bottom, right, top.
+void UiRenderer::Sliced(const Rect& r, float bpx[4], float buv[4], Color c, unsigned texture) {
+  // Borders wider than the rectangle shrink in proportion, as they would in any engine.
+  const float sx = bpx[0] + bpx[2] > r.width ? r.width / (bpx[0] + bpx[2]) : 1.0f;
+  const float sy = bpx[1] + bpx[3] > r.height ? r.height / (bpx[1] + bpx[3]) : 1.0f;
+  const float xs[4] = {r.x, r.x + bpx[0] * sx, r.xMax() - bpx[2] * sx, r.xMax()};
+  const float ys[4] = {r.y, r.y + bpx[1] * sy, r.yMax() - bpx[3] * sy, r.yMax()};
+  const float us[4] = {0, buv[0], 1 - buv[2], 1};
+  const float vs[4] = {0, buv[1], 1 - buv[3], 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      const Vec2 corners[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+      Quad(corners, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c, texture);
+    }
+}
+
+void UiRenderer::DrawImage(const UiDrawItem& item, GpuCache& cache) {
+  const unsigned texture = item.sprite ? cache.TextureAt(item.sprite->path) : white_;
+  const Rect local = item.rect->rect();
+  const Transform& t = item.object->transform();
+  const Vec3 c0 = t.TransformPoint({local.x, local.y, 0}), c1 = t.TransformPoint({local.xMax(), local.y, 0}),
+             c2 = t.TransformPoint({local.xMax(), local.yMax(), 0}), c3 = t.TransformPoint({local.x, local.yMax(), 0});
+  const Sprite* s = item.sprite;
+  if (s && s->HasBorder() && s->width > 0 && s->height > 0) {
+    // Borders are sprite pixels; on screen they scale with the canvas.
+    const float scale = item.canvas ? item.canvas->EffectiveScaleFactor() : 1.0f;
+    float bpx[4], buv[4];
+    for (int i = 0; i < 4; ++i) {
+      bpx[i] = s->border[i] * scale;
+      buv[i] = s->border[i] / static_cast<float>(i % 2 == 0 ? s->width : s->height);
+    }
+    Sliced(item.screenRect, bpx, buv, item.color, texture);
+    return;
+  }
+  const Vec2 corners[4] = {{c0.x, c0.y}, {c1.x, c1.y}, {c2.x, c2.y}, {c3.x, c3.y}};
+  Quad(corners, {0, 0}, {1, 1}, item.color, texture);
+}
+
+void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
+  const Text& label = *item.text;
+  const Rect& r = item.screenRect;
+  const float scale = item.canvas ? item.canvas->EffectiveScaleFactor() : 1.0f;
+  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * scale)));
+  const int a = static_cast<int>(label.alignment);
+  const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
+  const TextRenderer::Align align = column == 0   ? TextRenderer::Align::Left
+                                    : column == 1 ? TextRenderer::Align::Center
+                                                  : TextRenderer::Align::Right;
+  const std::string font = label.font ? label.font->path : "";
+  const TextRenderer::Rendered& img =
+      text.Render(label.text, font, pixelSize, std::max(1, static_cast<int>(r.width)), align);
+  if (img.placeholder) {
+    // The font file is missing: a magenta bar shows where the text belongs.
+    const float h = std::min(r.height, static_cast<float>(pixelSize));
+    const float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+    const Vec2 corners[4] = {{r.x, y}, {r.xMax(), y}, {r.xMax(), y + h}, {r.x, y + h}};
+    Quad(corners, {0, 0}, {1, 1}, {1, 0, 1, item.color.a}, white_);
+    return;
+  }
+  if (!img.texture) return;
+  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
+  float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
+  float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
+  // Whole pixels keep the glyphs sharp.
+  x = std::round(x);
+  y = std::round(y);
+  const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
+  Quad(corners, {0, 0}, {1, 1}, item.color, img.texture);
+}
+
+void UiRenderer::Draw(const std::vector<UiDrawItem>& items, GpuCache& cache, TextRenderer& text, int width,
+                      int height) {
+  drawCalls_ = 0;
+  height_ = height;
+  white_ = cache.White();
+  batchTexture_ = 0;
+  glViewport(0, 0, width, height);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  program_->Use();
+  glUniform2f(program_->Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform1i(program_->Uniform("uTex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  for (const UiDrawItem& item : items) {
+    // Hidden by a group fade or a transparent colour: nothing to draw.
+    if (item.color.a <= 0.0f) continue;
+    if (item.image)
+      DrawImage(item, cache);
+    else if (item.text)
+      DrawText(item, text);
+  }
+  Flush();
+  glBindVertexArray(0);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace cp

@@ -1,0 +1,157 @@
+// Input through the real path: SDL events (mouse, fingers, keys, app pause) read by the window
+// layer, handed to the UI event system and delivered in the next frame's input step.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Button.h"
+#include "platform/CanvasGroup.h"
+#include "platform/EventSystem.h"
+#include "platform/PlayerPrefs.h"
+#include "platform/PrefStore.h"
+#include "platform/Time.h"
+#include "present/PresentFixture.h"
+
+namespace cp {
+namespace {
+
+class InputTest : public test::PresentFixture {
+ protected:
+  void ShowMenu() {
+    Show("Menu", R"({"objects": [
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
+       "children": [
+        {"name": "Group", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                          {"type": "CanvasGroup"}],
+         "children": [{"name": "Ok", "components": [
+           {"type": "RectTransform", "anchoredPosition": [200, -100], "sizeDelta": [240, 120]},
+           {"type": "Image", "sprite": "sprites/ui/button.png"}, {"type": "Button"}]}]}]}]})");
+    button_ = Find("Canvas/Group/Ok").GetComponent<Button>();
+    button_->onClick.AddListener([this] { ++clicks_; });
+    centre_ = RectOf("Canvas/Group/Ok").center();
+  }
+  void MouseClick(Vec2 at) {
+    presenter_->PushMouseButton(true, at);
+    presenter_->PushMouseButton(false, at);
+  }
+  void FingerTap(Vec2 at, int finger) {
+    presenter_->PushFinger(0, finger, at);
+    presenter_->PushFinger(2, finger, at);
+  }
+
+  Button* button_ = nullptr;
+  Vec2 centre_;
+  int clicks_ = 0;
+};
+
+TEST_F(InputTest, AClickOrTapOnAButtonReachesItsHandlersInTheNextFrame) {
+  ShowMenu();
+  // The button sits right of and below the centre of the 640×360 window, at half size.
+  EXPECT_NEAR(centre_.x, 320 + 100, 0.5f);
+  EXPECT_NEAR(centre_.y, 180 - 50, 0.5f);
+  MouseClick(centre_);
+  EXPECT_EQ(clicks_, 0) << "events wait for the frame's input step";
+  PumpAndFrame();
+  EXPECT_EQ(clicks_, 1);
+  FingerTap(centre_ + Vec2{50, 20}, 77);
+  PumpAndFrame();
+  EXPECT_EQ(clicks_, 2);
+  // Beside the button nothing happens.
+  MouseClick(centre_ + Vec2{130, 0});
+  FingerTap(centre_ - Vec2{0, 70}, 3);
+  PumpAndFrame();
+  EXPECT_EQ(clicks_, 2);
+}
+
+TEST_F(InputTest, OnlyButtonsThatTakeClicksGetThemAtEveryTimeScale) {
+  ShowMenu();
+  CanvasGroup& group = *Find("Canvas/Group").GetComponent<CanvasGroup>();
+  struct Case {
+    const char* what;
+    bool interactable, active, groupBlocks;
+    float timeScale;
+    int clicks;
+  };
+  const Case cases[] = {
+      {"plain", true, true, true, 1, 1},
+      {"paused game", true, true, true, 0, 1},
+      {"skip panel's slow motion", true, true, true, 0.001f, 1},
+      {"not interactable", false, true, true, 1, 0},
+      {"inactive", true, false, true, 1, 0},
+      {"group passes no input", true, true, false, 1, 0},
+  };
+  for (const Case& c : cases) {
+    clicks_ = 0;
+    button_->interactable = c.interactable;
+    button_->gameObject().SetActive(c.active);
+    group.blocksRaycasts = c.groupBlocks;
+    Time::SetTimeScale(c.timeScale);
+    MouseClick(centre_);
+    PumpAndFrame();
+    EXPECT_EQ(clicks_, c.clicks) << c.what;
+  }
+  Time::SetTimeScale(1);
+}
+
+TEST_F(InputTest, TwoFingersAtOnceAreTwoPointers) {
+  ShowMenu();
+  // One finger holds the button down while a second taps elsewhere: the held press still
+  // clicks when it lifts.
+  presenter_->PushFinger(0, 501, centre_);
+  presenter_->PushFinger(0, 502, {40, 300});
+  PumpAndFrame();
+  EXPECT_TRUE(EventSystem::Current().IsPressed(1));
+  EXPECT_TRUE(EventSystem::Current().IsPressed(2));
+  EXPECT_TRUE(button_->IsPressed());
+  presenter_->PushFinger(2, 502, {40, 300});
+  PumpAndFrame();
+  EXPECT_FALSE(EventSystem::Current().IsPressed(2));
+  EXPECT_EQ(clicks_, 0);
+  presenter_->PushFinger(2, 501, centre_);
+  PumpAndFrame();
+  EXPECT_EQ(clicks_, 1);
+  EXPECT_FALSE(button_->IsPressed());
+}
+
+TEST_F(InputTest, KeysArriveByName) {
+  ShowMenu();
+  for (const char* key : {"space", "escape", "left", "return", "w", "7"}) {
+    presenter_->PushKey(key);
+    PumpAndFrame();
+    EXPECT_TRUE(EventSystem::Current().GetKeyDown(key)) << key;
+    Frame();
+    EXPECT_FALSE(EventSystem::Current().GetKeyDown(key)) << key << " is down for one frame only";
+  }
+}
+
+TEST_F(InputTest, GoingToTheBackgroundWritesThePreferencesAndHoldsTheGame) {
+  // A store on disk: the pause must commit it even in the middle of a frame's changes.
+  presenter_.reset();
+  const std::filesystem::path file = dir_.Path() / "prefs.json";
+  Start("", std::make_unique<PrefStore>(file, [](const std::string&) {}));
+  Presenter::Options options;
+  options.width = kWidth;
+  options.height = kHeight;
+  options.hidden = options.offscreen = true;
+  options.audio = false;
+  std::string error;
+  presenter_ = Presenter::Open(*engine_, options, error);
+  ASSERT_NE(presenter_, nullptr) << error;
+
+  PlayerPrefs::SetInt("UnlockedLevel", 4);
+  EXPECT_FALSE(std::filesystem::exists(file)) << "not yet committed";
+  presenter_->PushAppEvent(true);
+  Presenter::Events e = presenter_->Pump();
+  EXPECT_TRUE(e.paused);
+  EXPECT_TRUE(presenter_->paused());
+  PrefStore reread(file, [](const std::string&) {});
+  EXPECT_EQ(reread.GetInt("UnlockedLevel", 0), 4);
+
+  presenter_->PushAppEvent(false);
+  e = presenter_->Pump();
+  EXPECT_TRUE(e.resumed);
+  EXPECT_FALSE(presenter_->paused());
+}
+
+}  // namespace
+}  // namespace cp

@@ -1,0 +1,149 @@
+// What the player sees: render known scenes offscreen and check the pixels that matter.
+#include <gtest/gtest.h>
+
+#include "platform/CanvasGroup.h"
+#include "platform/Light.h"
+#include "platform/Screen.h"
+#include "platform/Text.h"
+#include "present/PresentFixture.h"
+
+namespace cp {
+namespace {
+
+using test::kStage;
+
+class ScreenshotTest : public test::PresentFixture {};
+
+constexpr Color kBackdrop{0x20 / 255.0f, 0x20 / 255.0f, 0x20 / 255.0f, 1};
+
+TEST_F(ScreenshotTest, ABoxIsDrawnWhereTheCameraSeesItInItsMaterialsColour) {
+  WriteTestAsset("red.json", R"({"color": "#FF0000"})");
+  Show("Box", std::string(R"({"objects": [)") + kStage + R"(,
+    {"name": "RedBox", "position": [-2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "box",
+      "materials": ["test/red.json"]}]},
+    {"name": "BlueBall", "position": [2.5, 1, 0], "components": [{"type": "MeshRenderer", "mesh": "sphere",
+      "materials": ["materials/coat_teal.json"]}]}]})");
+  const Color red = At(ScreenOf({-2, 0, 0}));
+  EXPECT_GT(red.r, 0.45f) << Keep("box");
+  EXPECT_LT(red.g, 0.2f) << Keep("box");
+  EXPECT_LT(red.b, 0.2f) << Keep("box");
+  const Color teal = At(ScreenOf({2.5f, 1, 0}));
+  EXPECT_GT(teal.g, teal.r + 0.1f) << Keep("box");
+  EXPECT_TRUE(Near(At(ScreenOf({0, 2.5f, 0})), kBackdrop, 0.02f)) << "nothing between them";
+  EXPECT_TRUE(Near(At({5, 5}), kBackdrop, 0.02f));
+
+  // Hiding the box shows the backdrop in its place; the draw calls fall.
+  const int before = presenter_->drawCalls();
+  Find("RedBox").SetActive(false);
+  Frame();
+  image_ = presenter_->ReadPixels();
+  EXPECT_TRUE(Near(At(ScreenOf({-2, 0, 0})), kBackdrop, 0.02f));
+  EXPECT_LT(presenter_->drawCalls(), before);
+}
+
+TEST_F(ScreenshotTest, ButtonTextIsDrawnAndAPanelAtAlphaZeroIsNot) {
+  const std::string ui = std::string(R"({"objects": [)") + kStage + R"(,
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
+     "children": [
+      {"name": "Play", "components": [
+         {"type": "RectTransform", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "anchoredPosition": [0, 150], "sizeDelta": [400, 160]},
+         {"type": "Image", "sprite": "sprites/ui/button.png", "color": "#FFFFFF"}, {"type": "Button"}],
+       "children": [{"name": "Label", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+         {"type": "Text", "text": "PLAY", "fontSize": 80, "color": "#000000", "alignment": "MiddleCenter"}]}]},
+      {"name": "Panel", "components": [
+         {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-40, -40], "sizeDelta": [300, 200]},
+         {"type": "CanvasGroup", "alpha": 0}, {"type": "Image", "color": "#00FF00"}]}]}]})";
+  Show("Menu", ui);
+  const Rect outline = RectOf("Canvas/Play");
+  // 1280×720 reference on a 640×360 window: everything at half size.
+  EXPECT_NEAR(outline.width, 200, 0.5f);
+  EXPECT_NEAR(outline.height, 80, 0.5f);
+  // Inside the rounded corners and the lip, the face is white wherever there is no letter.
+  const Rect button{outline.x + 14, outline.y + 14, outline.width - 28, outline.height - 28};
+  const int dark = CountNear(button, {0, 0, 0, 1}, 0.15f);
+  const int white = CountNear(button, {1, 1, 1, 1}, 0.05f);
+  EXPECT_GT(dark, 400) << "the letters of PLAY " << Keep("menu");
+  EXPECT_GT(white, dark) << "on a white face " << Keep("menu");
+  const Rect panel = RectOf("Canvas/Panel");
+  EXPECT_EQ(CountNear(panel, {0, 1, 0, 1}), 0) << Keep("menu");
+
+  // The same panel at full alpha covers its rectangle; the empty label leaves the face plain.
+  Find("Canvas/Panel").GetComponent<CanvasGroup>()->alpha = 1;
+  Find("Canvas/Play/Label").GetComponent<Text>()->text = "";
+  Frame();
+  image_ = presenter_->ReadPixels();
+  EXPECT_GT(CountNear(panel, {0, 1, 0, 1}), static_cast<int>(panel.width * panel.height * 0.95f));
+  EXPECT_EQ(CountNear(button, {0, 0, 0, 1}, 0.15f), 0) << Keep("menu2");
+}
+
+TEST_F(ScreenshotTest, LayoutFollowsTheWindowSize) {
+  const std::string ui = R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
+     "children": [{"name": "Corner", "components": [
+       {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "sizeDelta": [256, 128]},
+       {"type": "Image", "color": "#FF8000"}]}]}]})";
+  Show("Corner", ui);
+  const Color orange{1, 0x80 / 255.0f, 0, 1};
+  struct Case {
+    int width, height;
+  };
+  // (SDL's offscreen surface keeps the size it was made with, so the cases stay within it.)
+  for (const Case c : {Case{640, 360}, Case{320, 180}, Case{400, 300}, Case{600, 200}}) {
+    presenter_->Resize(c.width, c.height);
+    Frame();
+    image_ = presenter_->ReadPixels();
+    ASSERT_EQ(image_.width, c.width);
+    const Rect r = RectOf("Canvas/Corner");
+    const float scale = static_cast<float>(c.width) / 1280.0f;
+    EXPECT_NEAR(r.width, 256 * scale, 1) << c.width;
+    EXPECT_NEAR(r.xMax(), c.width, 1) << "anchored to the right edge at " << c.width;
+    EXPECT_NEAR(r.y, 0, 1);
+    EXPECT_TRUE(Near(At({c.width - 3.0f, 3}), orange)) << Keep("corner");
+    EXPECT_FALSE(Near(At({c.width - 5 - 256 * scale, 3}), orange)) << Keep("corner");
+  }
+}
+
+TEST_F(ScreenshotTest, MissingFilesShowMagentaAndNameTheFile) {
+  const Color magenta{1, 0, 1, 1};
+  struct Case {
+    const char* what;
+    std::string object;  // one scene object
+    std::string logged;  // a fragment of the log line
+    bool ui;
+  };
+  const Case cases[] = {
+      {"model", R"({"name": "X", "components": [{"type": "MeshRenderer", "mesh": "models/gone.gltf"}]})",
+       "\"models/gone.gltf\"", false},
+      {"texture", R"({"name": "X", "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/gone_tex.json"]}]})",
+       "\"textures/gone.png\"", false},
+      {"font", R"({"name": "C", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [{"name": "X",
+          "components": [{"type": "RectTransform", "sizeDelta": [300, 100]},
+                         {"type": "Text", "text": "hello", "fontSize": 60, "font": "test/gone.ttf"}]}]})",
+       "\"test/gone.ttf\"", true},
+  };
+  WriteTestAsset("gone_tex.json", R"({"_MainTex": "textures/gone.png"})");
+  WriteTestAsset("gone.ttf", "not a font");
+  for (const Case& c : cases) {
+    Debug::Clear();
+    Show(std::string("Missing_") + c.what, std::string(R"({"objects": [)") + kStage + "," + c.object + "]}");
+    EXPECT_TRUE(Debug::ContainsFragment(c.logged)) << c.what;
+    const Vec2 where = c.ui ? RectOf("C/X").center() : ScreenOf({0, 0, 0});
+    EXPECT_TRUE(Near(At(where), magenta, 0.1f)) << c.what << " " << Keep(c.what);
+  }
+}
+
+TEST_F(ScreenshotTest, TransparentThingsBlendOverWhatIsBehindThem) {
+  WriteTestAsset("red.json", R"({"color": "#FF0000", "unlit": true})");
+  WriteTestAsset("veil.json", R"({"color": "#0000FF80", "unlit": true})");
+  Show("Veil", std::string(R"({"objects": [)") + kStage + R"(,
+    {"name": "Back", "position": [0, 0, 3], "scale": [6, 6, 0.1], "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/red.json"]}]},
+    {"name": "Veil", "position": [0, 0, -1], "scale": [2, 2, 0.1], "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/veil.json"]}]}]})");
+  const Color mixed = At(ScreenOf({0, 0, -1}));
+  EXPECT_NEAR(mixed.r, 0.5f, 0.06f) << Keep("veil");
+  EXPECT_NEAR(mixed.b, 0.5f, 0.06f) << Keep("veil");
+  EXPECT_TRUE(Near(At(ScreenOf({2, 2, 3})), {1, 0, 0, 1}, 0.02f)) << "outside the veil: the red wall";
+}
+
+}  // namespace
+}  // namespace cp

@@ -1,0 +1,190 @@
+#pragma once
+// Engine tests: a component that writes every lifecycle call it receives into one shared journal
+// ("Label.Hook"), with optional per-instance actions run inside each hook, and a fixture holding a
+// bare engine with the probe types registered. Tests build tiny scenes from JSON text, step time
+// with exact binary fractions and compare whole call sequences.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/EventList.h"
+#include "platform/SceneLoader.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp::test {
+
+/// Every hook call of every probe, in call order.
+inline std::vector<std::string>& Journal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+
+class Probe : public Component {
+ public:
+  std::string label;  // journal name; the object's name when empty
+  int number = 0;
+  float speed = 0;
+  bool flag = false;
+  std::string text;
+  Ref<GameObject> target;
+  Ref<Probe> other;
+  std::vector<int> items;
+  EventList events;
+
+  // Actions run inside the hook of the same name, after the journal entry.
+  std::function<void(Probe&)> onAwake, onEnable, onStart, onUpdate, onLateUpdate, onDisable,
+      onDestroy;
+
+  void Awake() override { Hook("Awake", onAwake); }
+  void OnEnable() override { Hook("OnEnable", onEnable); }
+  void Start() override { Hook("Start", onStart); }
+  void Update() override { Hook("Update", onUpdate); }
+  void LateUpdate() override { Hook("LateUpdate", onLateUpdate); }
+  void OnDisable() override { Hook("OnDisable", onDisable); }
+  void OnDestroy() override { Hook("OnDestroy", onDestroy); }
+
+  /// Journal name of this probe.
+  std::string Label() const { return label.empty() ? GetName() : label; }
+  /// Writes "Label.what" into the journal.
+  void Note(const std::string& what) const { Journal().push_back(Label() + "." + what); }
+
+  // Operations for event lists and delayed calls.
+  void Ping() { Note("Ping"); }
+  void Pong() { Note("Pong"); }
+  void Add(int n) {
+    number += n;
+    Note("Add " + std::to_string(n));
+  }
+  void SetText(const std::string& s) {
+    text = s;
+    Note("SetText " + s);
+  }
+  void Receive(GameObject* o) { Note(std::string("Receive ") + (o ? o->name : "null")); }
+  void Fail() {
+    Note("Fail");
+    throw ScriptFault("probe failure");
+  }
+  void Events() { events.Invoke(); }
+
+  static void Describe(TypeBuilder<Probe>& t) {
+    t.Field("label", &Probe::label)
+        .Field("number", &Probe::number)
+        .Field("speed", &Probe::speed)
+        .Field("flag", &Probe::flag)
+        .Field("text", &Probe::text)
+        .Field("target", &Probe::target)
+        .Field("other", &Probe::other)
+        .Field("items", &Probe::items)
+        .Field("events", &Probe::events)
+        .Op("Ping", &Probe::Ping)
+        .Op("Pong", &Probe::Pong)
+        .Op("Add", &Probe::Add)
+        .Op("SetText", &Probe::SetText)
+        .Op("Receive", &Probe::Receive)
+        .Op("Fail", &Probe::Fail)
+        .Op("Events", &Probe::Events);
+  }
+
+ private:
+  void Hook(const char* name, const std::function<void(Probe&)>& action) {
+    Note(name);
+    if (action) action(*this);
+  }
+};
+
+/// A probe of a class that scene load creates before every other class.
+class EarlyProbe final : public Probe {
+ public:
+  static void Describe(TypeBuilder<EarlyProbe>& t) { t.CreationOrder(0).Base<Probe>(); }
+};
+
+/// A probe of a class that scene load creates after the early classes, before the rest.
+class SecondProbe final : public Probe {
+ public:
+  static void Describe(TypeBuilder<SecondProbe>& t) { t.CreationOrder(1).Base<Probe>(); }
+};
+
+class EngineTest : public ::testing::Test {
+ protected:
+  static constexpr double kStep = 1.0 / 64.0;
+
+  EngineTest() : engine_(MakeEngine()) {}
+
+  static std::unique_ptr<Engine> MakeEngine(std::filesystem::path assets = {}) {
+    Journal().clear();
+    Debug::Clear();
+    auto engine = std::make_unique<Engine>(Engine::Options{std::move(assets), nullptr, 7});
+    RegisterProbes(engine->Registry());
+    return engine;
+  }
+  static void RegisterProbes(TypeRegistry& registry) {
+    registry.Add<Probe>("Probe");
+    registry.Add<EarlyProbe>("EarlyProbe");
+    registry.Add<SecondProbe>("SecondProbe");
+  }
+
+  /// Builds a scene from `json` ({"objects": [...]}) without starting it; fails the test on errors.
+  std::unique_ptr<Scene> Build(const std::string& json) {
+    std::vector<std::string> errors;
+    auto scene = SceneLoader::LoadText(*engine_, "Test", "scenes/Test.json", json, errors);
+    EXPECT_THAT(errors, ::testing::IsEmpty());
+    if (!scene) throw std::runtime_error("the test scene did not build");
+    return scene;
+  }
+  /// Starts a built scene in place of the active one.
+  void Start(std::unique_ptr<Scene> scene) { engine_->ReplaceActiveScene(std::move(scene)); }
+  /// Builds and starts a scene.
+  void Start(const std::string& json) { Start(Build(json)); }
+
+  /// The object at `path` in the active (or surviving) scene.
+  GameObject& Find(const std::string& path) {
+    GameObject* o = engine_->Find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  /// The probe on the object at `path` of `scene` (before it starts).
+  static Probe& ProbeIn(Scene& scene, const std::string& path) {
+    GameObject* o = scene.Find(path);
+    if (!o || !o->GetComponent<Probe>()) throw std::runtime_error("no probe at " + path);
+    return *o->GetComponent<Probe>();
+  }
+  /// The probe on the object at `path` of the running scene.
+  Probe& ProbeAt(const std::string& path) {
+    Probe* p = Find(path).GetComponent<Probe>();
+    if (!p) throw std::runtime_error("no probe at " + path);
+    return *p;
+  }
+  /// A started object with one probe, created in code.
+  Probe& NewProbe(const std::string& name, GameObject* parent = nullptr) {
+    return engine_->CreateObject(name, parent).AddComponent<Probe>();
+  }
+
+  void Frames(int n, double dt = kStep) {
+    for (int i = 0; i < n; ++i) engine_->Step(dt);
+  }
+  void Frame(double dt = kStep) { engine_->Step(dt); }
+
+  /// The journal since the last call, and clears it.
+  static std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(Journal());
+    return out;
+  }
+  /// The fault lines logged so far.
+  static std::vector<std::string> Faults() {
+    std::vector<std::string> out;
+    for (const std::string& line : Debug::Lines())
+      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
+    return out;
+  }
+
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace cp::test

@@ -1,0 +1,52 @@
+#pragma once
+// A bare engine over a test assets directory with the settings a test writes, for the advert and
+// analytics kits (which know no game class).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "support/TempDir.h"
+
+namespace cp::test {
+
+class KitFixture : public ::testing::Test {
+ protected:
+  static constexpr double kStep = 1.0 / 64.0;
+
+  void SetUp() override {
+    std::filesystem::create_directories(dir_.Path() / "settings");
+    std::filesystem::create_directories(dir_.Path() / "scenes");
+    std::ofstream(dir_.Path() / "scenes" / "A.json") << R"({"objects": [{"name": "Level"}]})";
+    std::ofstream(dir_.Path() / "scenes" / "B.json") << R"({"objects": [{"name": "Menu"}]})";
+    Debug::Clear();
+  }
+  void TearDown() override { engine_.reset(); }
+
+  /// Writes assets/settings/<name>.json (before Start).
+  void WriteSettings(const std::string& name, const std::string& json) {
+    std::ofstream(dir_.Path() / "settings" / (name + ".json")) << json;
+  }
+  /// A new run in scene "A".
+  Engine& Start() {
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(Engine::Options{dir_.Path(), nullptr, 1});
+    EXPECT_TRUE(engine_->Scenes().LoadNow("A"));
+    return *engine_;
+  }
+  void Frame() { engine_->Step(kStep); }
+  /// Steps whole frames of kStep for `seconds` of real time.
+  void Run(double seconds) {
+    const int frames = static_cast<int>(seconds / kStep + 0.5);
+    for (int i = 0; i < frames; ++i) Frame();
+  }
+
+  TempDir dir_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace cp::test

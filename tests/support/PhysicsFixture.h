@@ -1,0 +1,121 @@
+#pragma once
+// Physics, navigation and character tests: a bare engine (with its real Bullet world and Recast
+// navigation) that loads a small scene from JSON text, a zone component that writes every trigger
+// notification into one shared journal ("Zone enter Player/Player": receiver, kind, the other
+// collider's object name and tag), and a stand-in animator that records its parameters.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/AnimatorParameters.h"
+#include "platform/Collider.h"
+#include "platform/Collider2D.h"
+#include "platform/Debug.h"
+#include "platform/Engine.h"
+#include "platform/MoveInput.h"
+#include "platform/NavigationWorld.h"
+#include "platform/PhysicsWorld.h"
+#include "platform/SceneLoader.h"
+#include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp::test {
+
+/// Every trigger notification of every ZoneLog, in delivery order.
+inline std::vector<std::string>& TriggerJournal() {
+  static std::vector<std::string> journal;
+  return journal;
+}
+
+class ZoneLog : public Component {
+ public:
+  void OnTriggerEnter(Collider& other) override { Note("enter", other.gameObject()); }
+  void OnTriggerExit(Collider& other) override { Note("exit", other.gameObject()); }
+  void OnTriggerEnter2D(Collider2D& other) override { Note("enter2D", other.gameObject()); }
+  void OnTriggerExit2D(Collider2D& other) override { Note("exit2D", other.gameObject()); }
+
+ private:
+  void Note(const char* what, const GameObject& other) {
+    TriggerJournal().push_back(gameObject().name + " " + what + " " + other.name + "/" + other.tag);
+  }
+};
+
+/// Fails inside every trigger notification, as a faulty game component would.
+class FaultyZone : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { throw ScriptFault("zone broke"); }
+};
+
+class AnimatorSpy : public Component, public AnimatorParameters {
+ public:
+  std::map<std::string, bool> bools;
+  std::map<std::string, float> floats;
+  void SetBool(const std::string& name, bool value) override { bools[name] = value; }
+  void SetFloat(const std::string& name, float value) override { floats[name] = value; }
+};
+
+class PhysicsFixture : public ::testing::Test {
+ public:  // table-driven cases call the helpers from plain functions
+  static constexpr double kStep = 1.0 / 64.0;
+
+  void SetUp() override {
+    Debug::Clear();
+    TriggerJournal().clear();
+    engine_.reset();  // one engine at a time: the old one must be gone before the new one starts
+    engine_ = std::make_unique<Engine>(Engine::Options{{}, nullptr, 1});
+    engine_->Registry().Add<ZoneLog>("ZoneLog");
+    engine_->Registry().Add<FaultyZone>("FaultyZone");
+    engine_->Registry().Add<AnimatorSpy>("AnimatorSpy");
+  }
+  void TearDown() override {
+    engine_.reset();
+    MoveInput::Reset();
+  }
+
+  /// Builds the scene `{"objects": [...]}` from `json` and starts it.
+  void Load(const std::string& json) {
+    std::vector<std::string> errors;
+    auto scene = SceneLoader::LoadText(*engine_, "Test", "Test.json", json, errors);
+    for (const std::string& e : errors) ADD_FAILURE() << e;
+    ASSERT_TRUE(scene);
+    engine_->ReplaceActiveScene(std::move(scene));
+  }
+  /// Steps whole frames of kStep until `seconds` have passed.
+  void Run(double seconds) {
+    const int frames = static_cast<int>(seconds / kStep + 0.5);
+    for (int i = 0; i < frames; ++i) engine_->Step(kStep);
+  }
+  GameObject& Find(const std::string& path) {
+    GameObject* o = engine_->Find(path);
+    if (!o) throw std::runtime_error("no object " + path);
+    return *o;
+  }
+  template <class T>
+  T& Get(const std::string& path) {
+    T* c = Find(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no component on " + path);
+    return *c;
+  }
+  Vec3 Position(const std::string& path) { return Find(path).transform().position(); }
+  PhysicsWorld& Physics() { return engine_->Service<PhysicsWorld>(); }
+  NavigationWorld& Navigation() { return engine_->Service<NavigationWorld>(); }
+  /// How many journal lines equal `line`.
+  static int Count(const std::string& line) {
+    int n = 0;
+    for (const std::string& l : TriggerJournal()) n += l == line;
+    return n;
+  }
+
+  std::unique_ptr<Engine> engine_;
+};
+
+/// A 40 x 40 m floor whose top is at y = 0.
+inline const char* kGround =
+    R"({"name": "Ground", "position": [0, -0.5, 0],
+        "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]})";
+
+}  // namespace cp::test
