@@ -18,7 +18,9 @@ int PlayerPrefsManager::CashPref() { return PlayerPrefs::GetInt(kCash, kDefaultC
 void PlayerPrefsManager::CashPref(int v) { PlayerPrefs::SetInt(kCash, v); }
 int PlayerPrefsManager::Weapon() { return PlayerPrefs::GetInt(kWeapon, 0); }
 void PlayerPrefsManager::Weapon(int v) { PlayerPrefs::SetInt(kWeapon, v); }
-std::string PlayerPrefsManager::ModePref() { return PlayerPrefs::GetString(kModePref, kDefaultMode); }
+std::string PlayerPrefsManager::ModePref() {
+  return PlayerPrefs::GetString(kModePref, kDefaultMode);
+}
 void PlayerPrefsManager::ModePref(const std::string& v) { PlayerPrefs::SetString(kModePref, v); }
 int PlayerPrefsManager::Tatoo() { return PlayerPrefs::GetInt(kTatoo, 0); }
 void PlayerPrefsManager::Tatoo(int v) { PlayerPrefs::SetInt(kTatoo, v); }

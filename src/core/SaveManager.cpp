@@ -1,7 +1,7 @@
 #include "core/SaveManager.h"
 
-#include "core/PlayerPrefsManager.h"
 #include "core/CreationOrder.h"
+#include "core/PlayerPrefsManager.h"
 #include "platform/TypeRegistry.h"
 
 namespace cp {

@@ -6,7 +6,9 @@
 
 namespace cp {
 
-void Splash::Start() { StartRoutine("loadScene", SceneLoading::Run(nullptr, SceneLoading::kMainMenu)); }
+void Splash::Start() {
+  StartRoutine("loadScene", SceneLoading::Run(nullptr, SceneLoading::kMainMenu));
+}
 
 void Splash::LoadingMainMenuScene() {
   const int tutorial = PlayerPrefsManager::TutorialHelp();

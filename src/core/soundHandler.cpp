@@ -63,8 +63,8 @@ void soundHandler::playStop() {
 
 void soundHandler::Describe(TypeBuilder<soundHandler>& t) {
   t.CreationOrder(kEarlyCreation)
-      .Field("On", &soundHandler::On)    // audio-button sprite while the music is on
-      .Field("Off", &soundHandler::Off)  // audio-button sprite while the music is off
+      .Field("On", &soundHandler::On)            // audio-button sprite while the music is on
+      .Field("Off", &soundHandler::Off)          // audio-button sprite while the music is off
       .Field("bgAudio", &soundHandler::bgAudio)  // the source that plays the music
       .Field("MainMenuSound", &soundHandler::MainMenuSound)  // menu and splash music
       .Field("LevelSelectionSound", &soundHandler::LevelSelectionSound)

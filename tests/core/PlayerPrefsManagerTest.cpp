@@ -39,10 +39,14 @@ TEST(PlayerPrefsManagerTest, EachAccessorWritesItsOwnKey) {
     const char* key;
   };
   const Case cases[] = {
-      {&P::ActivityPref, "CurrentLevel"},   {&P::UnlockedActivityPref, "UnlockedLevel"},
-      {&P::CharacterPref, "CurrentCharacter"}, {&P::DogPref, "CurrentDog"},
-      {&P::CashPref, "Cash"},               {&P::Weapon, "weapon"},
-      {&P::Tatoo, "tatoo"},                 {&P::SoundPref, "soundpref"},
+      {&P::ActivityPref, "CurrentLevel"},
+      {&P::UnlockedActivityPref, "UnlockedLevel"},
+      {&P::CharacterPref, "CurrentCharacter"},
+      {&P::DogPref, "CurrentDog"},
+      {&P::CashPref, "Cash"},
+      {&P::Weapon, "weapon"},
+      {&P::Tatoo, "tatoo"},
+      {&P::SoundPref, "soundpref"},
       {&P::TutorialHelp, "tutorialhelp"},
   };
   int value = 40;
@@ -88,10 +92,8 @@ TEST(PlayerPrefsManagerTest, CashArithmeticSaturatesInsteadOfWrapping) {
     int expected;
   };
   const Case cases[] = {
-      {500, 1000, 1500},
-      {2147483000, 1000, INT_MAX},
-      {INT_MAX, 1, INT_MAX},
-      {-2147483000, -1000, INT_MIN},
+      {500, 1000, 1500},     {2147483000, 1000, INT_MAX},
+      {INT_MAX, 1, INT_MAX}, {-2147483000, -1000, INT_MIN},
       {100, -300, -200},
   };
   for (const Case& c : cases) {

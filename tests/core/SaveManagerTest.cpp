@@ -20,7 +20,8 @@ TEST_F(SaveManagerTest, FirstLiveInstanceRegistersAndASecondDoesNotReplaceIt) {
 }
 
 TEST_F(SaveManagerTest, AReloadedSceneRegistersItsOwnInstance) {
-  WriteScene("Level", R"({"objects": [{"name": "Save", "components": [{"type": "SaveManager"}]}]})");
+  WriteScene("Level",
+             R"({"objects": [{"name": "Save", "components": [{"type": "SaveManager"}]}]})");
   Start("Level");
   SaveManager* first = SaveManager::Instance().Get();
   ASSERT_NE(first, nullptr);

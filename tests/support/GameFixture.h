@@ -39,8 +39,9 @@ class GameFixture : public ::testing::Test {
   }
   /// Copies one of the game's own scenes into this test's assets.
   void UseGameScene(const std::string& name) {
-    std::filesystem::copy_file(std::filesystem::path(CHECKPOINT_SOURCE_ASSETS) / "scenes" / (name + ".json"),
-                               dir_.Path() / "scenes" / (name + ".json"));
+    std::filesystem::copy_file(
+        std::filesystem::path(CHECKPOINT_SOURCE_ASSETS) / "scenes" / (name + ".json"),
+        dir_.Path() / "scenes" / (name + ".json"));
   }
 
   /// Starts the engine (with `prefs`, in memory by default) and loads `scene` at once.
