@@ -1,13 +1,13 @@
 // The executable: reads the command line, opens the saved store in the data directory, starts
 // the first scene and runs the frame loop: headless at a fixed step, in a window in real time,
 // or offscreen for one screenshot.
+#include <unistd.h>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <thread>
-#include <unistd.h>
 
 #include "app/CommandLine.h"
 #include "core/GameTypes.h"
@@ -16,6 +16,7 @@
 #include "platform/Engine.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/SceneLoader.h"
+#include "platform/WalkthroughDriver.h"
 #include "platform/packages/AnalyticsService.h"
 #include "platform/present/Presenter.h"
 
@@ -39,7 +40,8 @@ std::filesystem::path FindAssets(const cp::CommandLine& cl, const char* argv0) {
   std::error_code ec;
   fs::path exe = fs::canonical("/proc/self/exe", ec);
   if (ec) exe = fs::absolute(argv0, ec);
-  for (fs::path candidate : {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
+  for (fs::path candidate :
+       {exe.parent_path() / "assets", exe.parent_path().parent_path() / "assets"})
     if (fs::is_directory(candidate / "scenes", ec)) return candidate;
   return CHECKPOINT_SOURCE_ASSETS;
 }
@@ -61,7 +63,8 @@ int Validate(const std::filesystem::path& assets) {
 
 // Steps at the fixed rate until `after` seconds have passed, then renders the next frame and
 // writes it to `file`.
-int Screenshot(cp::Engine& engine, cp::Presenter& presenter, const std::string& file, double after) {
+int Screenshot(cp::Engine& engine, cp::Presenter& presenter, const std::string& file,
+               double after) {
   while (engine.Clock().realTime + 1e-9 < after && !engine.QuitRequested()) {
     engine.Step(kStep);
     if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
@@ -112,17 +115,23 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(assets))
     return Fail("the assets directory " + assets.string() + " does not exist");
   if (cl.validate) return Validate(assets);
-  if (cl.walkthrough) return Fail("--walkthrough is not available in this build yet");
+  // A malformed walkthrough is bad input: refused before anything starts.
+  std::optional<cp::WalkthroughDriver::Script> walkthrough;
+  if (cl.walkthrough) {
+    walkthrough = cp::WalkthroughDriver::Load(*cl.walkthrough, error);
+    if (!walkthrough) return Fail(error);
+  }
 
   const std::filesystem::path dataDir = cp::DataDir::Resolve(cl.dataDir);
   if (!cp::DataDir::EnsureWritable(dataDir, error)) return Fail(error);
 
   cp::Debug::SetSink([](const std::string& line) { std::cerr << line << "\n"; });
-  auto store = std::make_unique<cp::PrefStore>(dataDir / "prefs.json",
-                                               [](const std::string& line) { cp::Debug::Log(line); });
+  auto store = std::make_unique<cp::PrefStore>(
+      dataDir / "prefs.json", [](const std::string& line) { cp::Debug::Log(line); });
   // The analytics log lives beside the preferences for the whole run.
   cp::AnalyticsService::SetDataDirectory(dataDir);
-  cp::Engine engine(cp::Engine::Options{assets, std::move(store), 0});
+  cp::Engine engine(
+      cp::Engine::Options{assets, std::move(store), walkthrough ? walkthrough->seed : 0});
   cp::RegisterGameTypes(engine.Registry());
   engine.Scenes().onSceneChanged = [](const std::string& name) {
     std::cout << "Scene: " << name << std::endl;
@@ -130,6 +139,13 @@ int main(int argc, char** argv) {
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+
+  // A walkthrough plays headless at its fixed step, from the scene its file names.
+  if (walkthrough) {
+    const int walked = cp::WalkthroughDriver(engine, *walkthrough, std::cout).Run();
+    cp::PlayerPrefs::Save();
+    return walked;
+  }
 
   // The window comes before the first scene, so that sound and screen size are there from its
   // first frame.

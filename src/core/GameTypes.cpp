@@ -4,6 +4,8 @@ namespace cp {
 
 void RegisterGameTypes(TypeRegistry& registry) {
   RegisterCoreTypes(registry);
+  RegisterMenusTypes(registry);
+  RegisterMissionTypes(registry);
   RegisterAdsTypes(registry);
 }
 

@@ -5,5 +5,7 @@ class TypeRegistry;
 /// Puts the components of every subsystem in the registry (one explicit list per subsystem).
 void RegisterGameTypes(TypeRegistry& registry);
 void RegisterCoreTypes(TypeRegistry& registry);
+void RegisterMenusTypes(TypeRegistry& registry);
+void RegisterMissionTypes(TypeRegistry& registry);
 void RegisterAdsTypes(TypeRegistry& registry);
 }  // namespace cp

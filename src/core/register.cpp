@@ -1,3 +1,4 @@
+#include "core/GameManager.h"
 #include "core/GameTypes.h"
 #include "core/SaveManager.h"
 #include "core/Splash.h"
@@ -7,6 +8,7 @@
 namespace cp {
 
 void RegisterCoreTypes(TypeRegistry& registry) {
+  registry.Add<GameManager>("GameManager");
   registry.Add<SaveManager>("SaveManager");
   registry.Add<Splash>("Splash");
   registry.Add<soundHandler>("soundHandler");

@@ -30,11 +30,13 @@ class AnimationCurve {
   WrapMode postWrapMode = WrapMode::Clamp;
 
   AnimationCurve() = default;
+  /// A curve through `keyframes` (sorted by time).
   explicit AnimationCurve(std::vector<Keyframe> keyframes);
   /// The value at `time`; 0 for a curve without keys.
   float Evaluate(float time) const;
   /// Adds a key in time order and returns its index.
   int AddKey(float time, float value);
+  /// The number of keys.
   int length() const { return static_cast<int>(keys.size()); }
   /// A straight line from (t0, v0) to (t1, v1).
   static AnimationCurve Linear(float t0, float v0, float t1, float v1);

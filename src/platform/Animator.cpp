@@ -275,6 +275,8 @@ void Animator::Advance(float scaledDt, float unscaledDt) {
   const std::shared_ptr<const AnimatorController> controller = bound_;
   const ObjectHandle self = Handle();
   const float dt = (updateMode == AnimatorUpdateMode::UnscaledTime ? unscaledDt : scaledDt) * speed;
+  // A paused clock holds the animator entirely: no transitions, no events, no new pose.
+  if (dt <= 0) return;
   for (size_t i = 0; i < layers_.size(); ++i) {
     TryTransition(static_cast<int>(i));
     Layer& l = layers_[i];

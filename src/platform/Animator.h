@@ -4,7 +4,8 @@
 // updateMode is UnscaledTime) first takes at most one transition per layer, then advances the
 // layer's state, fires the state's events that fall due (on layers with a weight above 0), and
 // writes the pose: every animated property of a child is its layer 0 value, blended towards each
-// higher layer's value by that layer's weight.
+// higher layer's value by that layer's weight. While its clock stands still (time scale 0) the
+// animator does nothing at all.
 //
 // Operations on parameters and states with an unknown name, without a controller or on an
 // inactive object are logged and do nothing. Switching the object off and on again, or giving
@@ -49,22 +50,32 @@ class Animator final : public Component {
   void SetController(const AnimatorController* controller);
   /// The same for a controller held by the caller (one made in code).
   void UseController(std::shared_ptr<const AnimatorController> controller);
+  /// Sets the bool parameter `name`.
   void SetBool(const std::string& name, bool value);
+  /// The bool (or trigger) parameter `name`; false when there is none.
   bool GetBool(const std::string& name) const;
+  /// Sets the float parameter `name`.
   void SetFloat(const std::string& name, float value);
+  /// The float parameter `name`; 0 when there is none.
   float GetFloat(const std::string& name) const;
+  /// Sets the int parameter `name`.
   void SetInteger(const std::string& name, int value);
+  /// The int parameter `name`; 0 when there is none.
   int GetInteger(const std::string& name) const;
   /// Sets a trigger; it stays set until a transition uses it or it is reset.
   void SetTrigger(const std::string& name);
+  /// Clears a trigger that no transition has used.
   void ResetTrigger(const std::string& name);
   /// Switches `layer` (-1: the first layer that has the state) to `state`. Without a normalized
   /// time, a state that is already playing goes on; with one, it restarts at that fraction.
   void Play(const std::string& state, int layer = -1, float normalizedTime = kNoTime);
   /// Play(state) on the first layer that has it (for scene data).
   void PlayState(const std::string& state) { Play(state); }
+  /// The number of layers of the controller (0 without one).
   int layerCount() const { return static_cast<int>(layers_.size()); }
+  /// Sets how much `layer` (above layer 0) counts, 0..1.
   void SetLayerWeight(int layer, float weight);
+  /// How much `layer` counts (layer 0 always 1; 0 for no such layer).
   float GetLayerWeight(int layer) const;
   /// The name of the state `layer` plays ("" when none).
   std::string GetCurrentStateName(int layer) const;

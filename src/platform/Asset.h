@@ -35,7 +35,9 @@ class Sprite final : public Asset {
   int width = 0;
   int height = 0;
   float border[4] = {0, 0, 0, 0};  // left, bottom, right, top, in pixels
-  bool HasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+  bool HasBorder() const {
+    return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0;
+  }
 };
 
 }  // namespace cp

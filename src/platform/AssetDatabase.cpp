@@ -74,4 +74,11 @@ const nlohmann::json* AssetDatabase::Settings(const std::string& name, std::stri
   return (settings_[name] = std::move(parsed)).get();
 }
 
+void AssetDatabase::OverrideSettings(const std::string& name, const nlohmann::json& patch) {
+  std::string error;
+  if (!Settings(name, error))
+    settings_[name] = std::make_unique<nlohmann::json>(nlohmann::json::object());
+  settings_[name]->merge_patch(patch);
+}
+
 }  // namespace cp

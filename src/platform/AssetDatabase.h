@@ -36,6 +36,8 @@ class AssetDatabase {
   }
   /// A JSON settings file under assets/settings/ (e.g. "ads"), parsed once; `error` on failure.
   const nlohmann::json* Settings(const std::string& name, std::string& error);
+  /// Merges `patch` over the settings `name` for this run (a missing file counts as {}).
+  void OverrideSettings(const std::string& name, const nlohmann::json& patch);
   /// Reads a whole file under the root; false and `error` on failure.
   bool ReadText(const std::string& path, std::string& out, std::string& error) const;
 

@@ -32,6 +32,7 @@ class Button final : public Component {
   Image* image() const;
   /// Runs the click handlers if the button takes clicks now; true if it did.
   bool Click();
+  /// Sets interactable (for scene data).
   void SetInteractable(bool value) { interactable = value; }
   /// True if the button takes clicks now.
   bool IsInteractable() const;

@@ -54,7 +54,8 @@ std::vector<Camera*> Camera::allCameras() {
 
 Camera* Camera::main() {
   for (const Ref<Camera>& ref : Enabled())
-    if (Camera* c = ref.Get(); c && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera"))
+    if (Camera* c = ref.Get();
+        c && c->isActiveAndEnabled() && c->gameObject().CompareTag("MainCamera"))
       return c;
   return nullptr;
 }
@@ -94,7 +95,8 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
   if (orthographic) {
     local = {nx * orthographicSize * Aspect(), ny * orthographicSize, screen.z};
   } else {
-    const float t = std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265358979f / 180.0f);
+    const float t =
+        std::tan(std::clamp(fieldOfView, 1.0f, 179.0f) * 0.5f * 3.14159265358979f / 180.0f);
     local = {nx * t * Aspect() * screen.z, ny * t * screen.z, screen.z};
   }
   const Transform& tr = transform();
@@ -102,7 +104,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
 }
 
 void Camera::Describe(TypeBuilder<Camera>& t) {
-  t.Field("fieldOfView", &Camera::fieldOfView)              // vertical angle, degrees, 60
+  t.Field("fieldOfView", &Camera::fieldOfView)               // vertical angle, degrees, 60
       .Field("nearClipPlane", &Camera::nearClipPlane)        // nearest drawn distance, 0.3
       .Field("farClipPlane", &Camera::farClipPlane)          // farthest drawn distance, 500
       .Field("depth", &Camera::depth)                        // draw order, lowest first, 0

@@ -31,6 +31,7 @@ class Canvas final : public Component {
   void ApplyScreen();
   /// The enabled root canvases of the running scenes, in draw order.
   static std::vector<Canvas*> RootCanvasesInDrawOrder();
+  /// Makes `camera` the canvas's world camera (for scene data).
   void SetWorldCamera(Camera* camera) { worldCamera = camera; }
   static void Describe(TypeBuilder<Canvas>& t);
 };

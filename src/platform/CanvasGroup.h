@@ -15,8 +15,11 @@ class CanvasGroup final : public Component {
   bool interactable = true;
   bool ignoreParentGroups = false;
 
+  /// Sets alpha (for scene data).
   void SetAlpha(float value) { alpha = value; }
+  /// Sets blocksRaycasts (for scene data).
   void SetBlocksRaycasts(bool value) { blocksRaycasts = value; }
+  /// Sets interactable (for scene data).
   void SetInteractable(bool value) { interactable = value; }
 
   /// The product of the alphas of the enabled groups on `object` and above it.

@@ -157,6 +157,8 @@ void EventSystem::ProcessInput() {
   }
   keysDown_.swap(pendingKeys_);
   pendingKeys_.clear();
+  inputString_.swap(pendingText_);
+  pendingText_.clear();
   // Handlers may queue more input; it waits for the next frame.
   std::vector<Queued> events;
   events.swap(queue_);
@@ -178,6 +180,8 @@ void EventSystem::ProcessInput() {
 void EventSystem::HandleDown(int id, Vec2 position) {
   // A second press of a pointer that was never released ends the first one where it was.
   if (auto it = pointers_.find(id); it != pointers_.end()) HandleUp(id, it->second.data.position);
+  // A press ends typing into the selected field; a field under the pointer selects itself again.
+  selected_ = nullptr;
   Pointer& p = pointers_[id];
   PointerEventData& d = p.data;
   d.pointerId = id;

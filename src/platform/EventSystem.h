@@ -7,8 +7,9 @@
 // Routing: a pointer hits the topmost raycast target under it (UiDrawList order: canvas sorting
 // order, then hierarchy, later on top), among the images and texts with raycastTarget whose UI
 // groups all block raycasts. Each event goes to the first object, from the hit object up
-// through its parents, with an active and enabled component that overrides the event's hook, and
-// there to every such component, each call a separate callback under Engine::Guard.
+// through its parents, with an active and enabled component that overrides the event's hook (the
+// registry notes the overrides of every registered class), and there to every such component,
+// each call a separate callback under Engine::Guard.
 // - Press: pointer-down; the object taking it (else the first click handler) holds the press;
 //   the first drag handler holds the drag.
 // - Move: once the pointer is dragThreshold pixels from the press, begin-drag goes to the drag
@@ -21,8 +22,11 @@
 // Objects that are inactive by then get nothing. Input works at every time scale.
 //
 // Screen positions are pixels, origin at the bottom-left corner, y up (the window layer flips
-// its y). Keys are named "left", "right", "up", "down", "space", "return", "escape", "a" … "z",
-// "0" … "9".
+// its y). Keys are named "left", "right", "up", "down", "space", "return", "escape",
+// "backspace", "a" … "z", "0" … "9".
+//
+// Typed text (TypeText) goes, like keys, to the frame of the next input step, for the selected
+// object: the input field last pressed (a press anywhere else clears the selection).
 #include <map>
 #include <string>
 #include <vector>
@@ -49,6 +53,14 @@ class EventSystem final : public EngineService {
   void KeyDown(const std::string& keyName);
   /// True during the frame whose input step took a press of `keyName`.
   bool GetKeyDown(const std::string& keyName) const;
+  /// Queues typed text (UTF-8) for the selected object.
+  void TypeText(const std::string& utf8) { pendingText_ += utf8; }
+  /// The text typed for this frame (taken at its input step).
+  const std::string& InputString() const { return inputString_; }
+  /// The object that takes typed text, or nullptr.
+  GameObject* selectedObject() const { return selected_.Get(); }
+  /// Makes `object` the one that takes typed text (nullptr: none).
+  void SetSelectedObject(GameObject* object) { selected_ = object; }
   /// True while pointer `pointerId` is pressed (as of the last input step).
   bool IsPressed(int pointerId) const { return pointers_.count(pointerId) > 0; }
 
@@ -80,6 +92,9 @@ class EventSystem final : public EngineService {
   std::vector<Queued> queue_;
   std::vector<std::string> pendingKeys_;
   std::vector<std::string> keysDown_;
+  std::string pendingText_;
+  std::string inputString_;
+  Ref<GameObject> selected_;
   std::map<int, Pointer> pointers_;
   int laidOutWidth_ = 0;
   int laidOutHeight_ = 0;

@@ -256,7 +256,7 @@ void Codec<EventList>::Read(const json& j, EventList& out, LoadContext& ctx) {
     call.target = entry["target"].get<std::string>();
     call.call = entry["call"].get<std::string>();
     const TypeInfo* type = nullptr;
-    call.op = ctx.Registry().FindCall(call.call, &type);
+    call.op = ctx.Registry().FindCall(call.call, entry.contains("arg"), &type);
     if (!call.op) {
       ctx.Error(where + "unknown operation \"" + call.call + "\"");
       continue;

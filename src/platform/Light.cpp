@@ -37,10 +37,10 @@ Vec3 Light::Direction() const {
 }
 
 void Light::Describe(TypeBuilder<Light>& t) {
-  t.Field("color", &Light::color)                     // colour of the sunlight, warm white
-      .Field("intensity", &Light::intensity)          // strength, default 0.85
-      .Field("ambientColor", &Light::ambientColor)    // light in the shade, grey-blue
-      .Field("shadows", &Light::shadows)              // casts shadows, default true
+  t.Field("color", &Light::color)                        // colour of the sunlight, warm white
+      .Field("intensity", &Light::intensity)             // strength, default 0.85
+      .Field("ambientColor", &Light::ambientColor)       // light in the shade, grey-blue
+      .Field("shadows", &Light::shadows)                 // casts shadows, default true
       .Field("shadowStrength", &Light::shadowStrength);  // 0..1 darkness of shadows, 0.55
 }
 

@@ -19,7 +19,9 @@ class MathUtil {
   static float Clamp01(float t);
   /// a + (b − a)·t with t clamped to [0, 1].
   static float Lerp(float a, float b, float t);
+  /// The same per component, for points.
   static Vec2 Lerp(Vec2 a, Vec2 b, float t);
+  /// The same per component, for points.
   static Vec3 Lerp(Vec3 a, Vec3 b, float t);
   /// The factor that puts `value` between a and b (clamped to [0, 1]; 0 when a == b).
   static float InverseLerp(float a, float b, float value);

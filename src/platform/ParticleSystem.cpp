@@ -44,7 +44,8 @@ void ParticleSystem::Emit() {
   const float len = axis.Magnitude();
   axis = len > 0 ? axis / len : Vec3{0, 1, 0};
   // Two unit vectors perpendicular to the axis span the cone's base.
-  Vec3 side = std::fabs(axis.y) < 0.9f ? Vec3::Cross(axis, {0, 1, 0}) : Vec3::Cross(axis, {1, 0, 0});
+  Vec3 side =
+      std::fabs(axis.y) < 0.9f ? Vec3::Cross(axis, {0, 1, 0}) : Vec3::Cross(axis, {1, 0, 0});
   side = side / side.Magnitude();
   const Vec3 up = Vec3::Cross(side, axis);
   const float cone = std::tan(std::clamp(spread, 0.0f, 89.0f) * 3.14159265f / 180.0f);
@@ -86,8 +87,10 @@ void ParticleSystem::Simulate(float dt) {
 
 Color ParticleSystem::ColorAt(const Particle& p) const {
   const float k = std::clamp(p.age / p.lifetime, 0.0f, 1.0f);
-  return {startColor.r + (endColor.r - startColor.r) * k, startColor.g + (endColor.g - startColor.g) * k,
-          startColor.b + (endColor.b - startColor.b) * k, startColor.a + (endColor.a - startColor.a) * k};
+  return {startColor.r + (endColor.r - startColor.r) * k,
+          startColor.g + (endColor.g - startColor.g) * k,
+          startColor.b + (endColor.b - startColor.b) * k,
+          startColor.a + (endColor.a - startColor.a) * k};
 }
 
 float ParticleSystem::SizeAt(const Particle& p) const {
@@ -96,23 +99,23 @@ float ParticleSystem::SizeAt(const Particle& p) const {
 }
 
 void ParticleSystem::Describe(TypeBuilder<ParticleSystem>& t) {
-  t.Field("playOnAwake", &ParticleSystem::playOnAwake)  // starts when enabled, default true
-      .Field("loop", &ParticleSystem::loop)              // repeats its cycle, default true
-      .Field("duration", &ParticleSystem::duration)      // seconds per cycle, 2
-      .Field("rate", &ParticleSystem::rate)              // particles per second, 20
-      .Field("burst", &ParticleSystem::burst)            // particles at each cycle start, 0
-      .Field("lifetime", &ParticleSystem::lifetime)      // seconds a particle lives, 1
-      .Field("speed", &ParticleSystem::speed)            // units per second, 2
-      .Field("spread", &ParticleSystem::spread)          // cone half-angle, degrees, 25
-      .Field("direction", &ParticleSystem::direction)    // local direction, up
-      .Field("gravity", &ParticleSystem::gravity)        // downward pull, units/s², 0
-      .Field("startSize", &ParticleSystem::startSize)    // size when born, units, 0.15
-      .Field("endSize", &ParticleSystem::endSize)        // size at death, units, 0.05
-      .Field("startColor", &ParticleSystem::startColor)  // colour when born
-      .Field("endColor", &ParticleSystem::endColor)      // colour at death (alpha fades)
+  t.Field("playOnAwake", &ParticleSystem::playOnAwake)       // starts when enabled, default true
+      .Field("loop", &ParticleSystem::loop)                  // repeats its cycle, default true
+      .Field("duration", &ParticleSystem::duration)          // seconds per cycle, 2
+      .Field("rate", &ParticleSystem::rate)                  // particles per second, 20
+      .Field("burst", &ParticleSystem::burst)                // particles at each cycle start, 0
+      .Field("lifetime", &ParticleSystem::lifetime)          // seconds a particle lives, 1
+      .Field("speed", &ParticleSystem::speed)                // units per second, 2
+      .Field("spread", &ParticleSystem::spread)              // cone half-angle, degrees, 25
+      .Field("direction", &ParticleSystem::direction)        // local direction, up
+      .Field("gravity", &ParticleSystem::gravity)            // downward pull, units/s², 0
+      .Field("startSize", &ParticleSystem::startSize)        // size when born, units, 0.15
+      .Field("endSize", &ParticleSystem::endSize)            // size at death, units, 0.05
+      .Field("startColor", &ParticleSystem::startColor)      // colour when born
+      .Field("endColor", &ParticleSystem::endColor)          // colour at death (alpha fades)
       .Field("maxParticles", &ParticleSystem::maxParticles)  // most alive at once, 300
       .Field("useUnscaledTime", &ParticleSystem::useUnscaledTime)  // runs while paused
-      .Field("seed", &ParticleSystem::seed)              // picks the effect's random sequence
+      .Field("seed", &ParticleSystem::seed)  // picks the effect's random sequence
       .Op("Play", &ParticleSystem::Play)
       .Op("Stop", &ParticleSystem::Stop)
       .Op("Clear", &ParticleSystem::Clear);

@@ -23,14 +23,14 @@ class ParticleSystem final : public Component {
 
   bool playOnAwake = true;
   bool loop = true;
-  float duration = 2;    // seconds per emission cycle
-  float rate = 20;       // particles per second
-  int burst = 0;         // particles at the start of each cycle
-  float lifetime = 1;    // seconds
-  float speed = 2;       // units per second
-  float spread = 25;     // cone half-angle around `direction`, degrees
+  float duration = 2;       // seconds per emission cycle
+  float rate = 20;          // particles per second
+  int burst = 0;            // particles at the start of each cycle
+  float lifetime = 1;       // seconds
+  float speed = 2;          // units per second
+  float spread = 25;        // cone half-angle around `direction`, degrees
   Vec3 direction{0, 1, 0};  // local emission direction
-  float gravity = 0;     // downward acceleration, units/s²
+  float gravity = 0;        // downward acceleration, units/s²
   float startSize = 0.15f;
   float endSize = 0.05f;
   Color startColor{1, 0.9f, 0.4f, 1};

@@ -1,5 +1,5 @@
-// The physics and navigation components and the third-person character package, as scene data
-// names them.
+// The physics and navigation components, the third-person character package and the player's
+// parts of the traffic-vehicle package and the navigation display, as scene data names them.
 #include "platform/BoxCollider.h"
 #include "platform/BoxCollider2D.h"
 #include "platform/CapsuleCollider.h"
@@ -14,8 +14,10 @@
 #include "platform/Transform.h"
 #include "platform/TypeRegistry.h"
 #include "platform/packages/AICharacterControl.h"
+#include "platform/packages/NavigationMarker.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/packages/ThirdPersonUserInput.h"
+#include "platform/packages/VehicleEntryDriver.h"
 
 namespace cp {
 
@@ -34,6 +36,8 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.Add<ThirdPersonCharacter>("ThirdPersonCharacter");
   registry.Add<ThirdPersonUserInput>("ThirdPersonUserInput");
   registry.Add<AICharacterControl>("AICharacterControl");
+  registry.Add<VehicleEntryDriver>("VehicleEntryDriver");
+  registry.Add<NavigationMarker>("NavigationMarker");
 }
 
 }  // namespace cp

@@ -15,9 +15,11 @@
 #include "platform/Font.h"
 #include "platform/GameObject.h"
 #include "platform/Image.h"
+#include "platform/InputField.h"
 #include "platform/Light.h"
 #include "platform/Material.h"
 #include "platform/MeshRenderer.h"
+#include "platform/OnScreenJoystick.h"
 #include "platform/ParticleSystem.h"
 #include "platform/PlayableDirector.h"
 #include "platform/RectTransform.h"
@@ -62,6 +64,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Add<Text>("Text");
   registry.Add<Button>("Button");
   registry.Add<Slider>("Slider");
+  registry.Add<InputField>("InputField");
   registry.Add<EventTrigger>("EventTrigger");
   // Animation and cutscenes, stepped by the AnimationService.
   registry.Add<Animator>("Animator");
@@ -75,6 +78,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Add<Camera>("Camera");
   registry.Add<Light>("Light");
   registry.Add<ParticleSystem>("ParticleSystem");
+  registry.Add<OnScreenJoystick>("OnScreenJoystick");
 }
 
 void RegisterPlatformAssets(AssetDatabase& assets) {

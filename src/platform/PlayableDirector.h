@@ -53,7 +53,9 @@ class PlayableDirector final : public Component {
   void Play(std::shared_ptr<const TimelineAsset> asset);
   /// Stops playing (post-playback states apply, then `stopped`); the time goes back to 0.
   void Stop();
+  /// Playing or not.
   PlayState state() const { return playing_ ? PlayState::Playing : PlayState::Paused; }
+  /// True while a timeline plays.
   bool IsPlaying() const { return playing_; }
   /// Seconds into the timeline.
   double time() const { return time_; }

@@ -40,10 +40,23 @@ Vec2 RectTransform::Size() const {
     const float s = GetComponent<Canvas>()->EffectiveScaleFactor();
     return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
   }
-  const RectTransform* parent = ParentRect();
-  const Vec2 parentSize = parent ? parent->Size() : Vec2{};
-  return {parentSize.x * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-          parentSize.y * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+  const Rect parent = ParentLocalRect();
+  return {parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+          parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+Rect RectTransform::ParentLocalRect() const {
+  GameObject* parent = gameObject().parent();
+  if (!parent) return {};
+  if (const RectTransform* r = parent->GetComponent<RectTransform>()) return r->rect();
+  // A root canvas without a RectTransform of its own still covers the screen.
+  if (const Canvas* c = parent->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+    const float s = c->EffectiveScaleFactor();
+    const float w = static_cast<float>(Screen::width()) / s;
+    const float h = static_cast<float>(Screen::height()) / s;
+    return {-w * 0.5f, -h * 0.5f, w, h};
+  }
+  return {};
 }
 
 Rect RectTransform::rect() const {
@@ -53,8 +66,7 @@ Rect RectTransform::rect() const {
 }
 
 Vec2 RectTransform::AnchorReference() const {
-  const RectTransform* parent = ParentRect();
-  const Rect r = parent ? parent->rect() : Rect{};
+  const Rect r = ParentLocalRect();
   return {r.x + r.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
           r.y + r.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
 }
@@ -65,7 +77,10 @@ void RectTransform::Sync() {
     state_ = SyncState::Synced;
     return;
   }
-  if (RectTransform* parent = ParentRect()) parent->Sync();
+  if (RectTransform* parent = ParentRect())
+    parent->Sync();
+  else if (GameObject* up = gameObject().parent())
+    if (Canvas* c = up->GetComponent<Canvas>()) c->ApplyScreen();
   Transform& t = transform();
   const Vec2 reference = AnchorReference();
   const Vec2 local{t.localPosition.x, t.localPosition.y};

@@ -71,6 +71,8 @@ class RectTransform final : public Component {
  private:
   enum class SyncState { FromField, Synced, FromTransform };
   Vec2 AnchorReference() const;
+  /// The parent's rectangle in the parent's space (a root canvas's: the screen's; none: empty).
+  Rect ParentLocalRect() const;
   bool IsRootCanvas() const;
 
   Vec2 anchoredPosition_{};  // scene field "anchoredPosition"

@@ -9,19 +9,27 @@ namespace cp {
 
 const char* MeshRef::Name(Kind kind) {
   switch (kind) {
-    case Kind::Box: return "box";
-    case Kind::Sphere: return "sphere";
-    case Kind::Capsule: return "capsule";
-    case Kind::Cylinder: return "cylinder";
-    case Kind::Plane: return "plane";
-    case Kind::Quad: return "quad";
-    case Kind::Model: return "model";
+    case Kind::Box:
+      return "box";
+    case Kind::Sphere:
+      return "sphere";
+    case Kind::Capsule:
+      return "capsule";
+    case Kind::Cylinder:
+      return "cylinder";
+    case Kind::Plane:
+      return "plane";
+    case Kind::Quad:
+      return "quad";
+    case Kind::Model:
+      return "model";
   }
   return "box";
 }
 
 void Codec<MeshRef>::Read(const nlohmann::json& j, MeshRef& out, LoadContext& ctx) {
-  if (!j.is_string()) return ctx.Error("expected a mesh name or model path, found " + jsonio::KindOf(j));
+  if (!j.is_string())
+    return ctx.Error("expected a mesh name or model path, found " + jsonio::KindOf(j));
   const std::string s = j.get<std::string>();
   for (MeshRef::Kind k : {MeshRef::Kind::Box, MeshRef::Kind::Sphere, MeshRef::Kind::Capsule,
                           MeshRef::Kind::Cylinder, MeshRef::Kind::Plane, MeshRef::Kind::Quad})
@@ -74,7 +82,9 @@ Material* Renderer::Instance(size_t slot) {
 
 Material* Renderer::material() { return Instance(0); }
 
-const Material* Renderer::sharedMaterial() const { return slots_.empty() ? nullptr : slots_[0].get(); }
+const Material* Renderer::sharedMaterial() const {
+  return slots_.empty() ? nullptr : slots_[0].get();
+}
 
 void Renderer::SetSharedMaterial(const Material* m) {
   if (slots_.empty()) slots_.resize(1);
@@ -106,9 +116,9 @@ void Renderer::SetColor(Color c) {
 }
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {
-  t.Field("mesh", &Renderer::mesh)                      // primitive name or model path; box
-      .Field("materials", &Renderer::slots_)            // material assets by slot
-      .Field("castShadows", &Renderer::castShadows)     // throws a shadow, default true
+  t.Field("mesh", &Renderer::mesh)                         // primitive name or model path; box
+      .Field("materials", &Renderer::slots_)               // material assets by slot
+      .Field("castShadows", &Renderer::castShadows)        // throws a shadow, default true
       .Field("receiveShadows", &Renderer::receiveShadows)  // shows shadows, default true
       .Op("SetSharedMaterial", &Renderer::SetSharedMaterial);
 }

@@ -96,7 +96,7 @@ void Slider::Describe(TypeBuilder<Slider>& t) {
         bool takesValue = false;
         if (entry.is_object() && !entry.contains("arg") && entry.contains("call") &&
             entry["call"].is_string()) {
-          const OpInfo* op = ctx.Registry().FindCall(entry["call"].get<std::string>());
+          const OpInfo* op = ctx.Registry().FindCall(entry["call"].get<std::string>(), true);
           if (op && op->param == ParamKind::Float) {
             entry["arg"] = 0.0;
             takesValue = true;

@@ -26,6 +26,7 @@ class Slider final : public Component {
   void OnPointerDown(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
 
+  /// The value now.
   float value() const { return value_; }
   /// Sets the value (clamped, rounded for whole numbers); a change calls onValueChanged.
   void SetValue(float v);

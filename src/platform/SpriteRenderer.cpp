@@ -20,11 +20,11 @@ Vec2 SpriteRenderer::Size() const {
 }
 
 void SpriteRenderer::Describe(TypeBuilder<SpriteRenderer>& t) {
-  t.Field("sprite", &SpriteRenderer::sprite)                // picture shown; none draws nothing
-      .Field("color", &SpriteRenderer::color)               // tint, default white
-      .Field("flipX", &SpriteRenderer::flipX)               // mirrored left to right
-      .Field("flipY", &SpriteRenderer::flipY)               // mirrored top to bottom
-      .Field("sortingOrder", &SpriteRenderer::sortingOrder)  // higher draws over lower, default 0
+  t.Field("sprite", &SpriteRenderer::sprite)                   // picture shown; none draws nothing
+      .Field("color", &SpriteRenderer::color)                  // tint, default white
+      .Field("flipX", &SpriteRenderer::flipX)                  // mirrored left to right
+      .Field("flipY", &SpriteRenderer::flipY)                  // mirrored top to bottom
+      .Field("sortingOrder", &SpriteRenderer::sortingOrder)    // higher draws over lower, default 0
       .Field("pixelsPerUnit", &SpriteRenderer::pixelsPerUnit)  // sprite pixels per world unit, 100
       .Op("SetSprite", &SpriteRenderer::SetSprite);
 }

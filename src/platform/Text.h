@@ -40,6 +40,7 @@ class Text final : public Component {
   AssetRef<Font> font;
   bool raycastTarget = true;
 
+  /// Replaces the text shown.
   void SetText(const std::string& value) { text = value; }
   static void Describe(TypeBuilder<Text>& t);
 };

@@ -233,7 +233,8 @@ void TimelineAsset::Validate(LoadContext& outer) const {
         continue;
       }
       // The target is bound on the director: only the operation and its argument can be checked.
-      const OpInfo* op = ctx.Registry().FindCall(call["call"].get<std::string>());
+      const OpInfo* op =
+          ctx.Registry().FindCall(call["call"].get<std::string>(), call.contains("arg"));
       if (!op)
         ctx.Error("unknown operation \"" + call["call"].get<std::string>() + "\"");
       else if ((op->param == ParamKind::None) == call.contains("arg"))

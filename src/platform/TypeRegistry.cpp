@@ -20,6 +20,13 @@ const OpInfo* TypeInfo::FindOp(std::string_view opName) const {
   return nullptr;
 }
 
+const OpInfo* TypeInfo::FindOp(std::string_view opName, bool withArgument) const {
+  for (const TypeInfo* t = this; t; t = t->base)
+    for (const OpInfo& op : t->ops)
+      if (op.name == opName && (op.param != ParamKind::None) == withArgument) return &op;
+  return FindOp(opName);
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base)
     if (t == &other) return true;
@@ -66,6 +73,16 @@ const OpInfo* TypeRegistry::FindCall(std::string_view call, const TypeInfo** typ
   if (!t) return nullptr;
   if (type) *type = t;
   return t->FindOp(call.substr(dot + 1));
+}
+
+const OpInfo* TypeRegistry::FindCall(std::string_view call, bool withArgument,
+                                     const TypeInfo** type) const {
+  size_t dot = call.rfind('.');
+  if (dot == std::string_view::npos) return nullptr;
+  const TypeInfo* t = Find(call.substr(0, dot));
+  if (!t) return nullptr;
+  if (type) *type = t;
+  return t->FindOp(call.substr(dot + 1), withArgument);
 }
 
 std::vector<const TypeInfo*> TypeRegistry::All() const {

@@ -58,6 +58,9 @@ struct TypeInfo {
   const FieldInfo* FindField(std::string_view name) const;
   /// The operation `name` of this type or a base, or nullptr.
   const OpInfo* FindOp(std::string_view name) const;
+  /// Of overloads registered under one name (Play() and Play(float)), the one that takes an
+  /// argument or none as asked; else the first of that name, or nullptr.
+  const OpInfo* FindOp(std::string_view name, bool withArgument) const;
   bool IsA(const TypeInfo& other) const;
 };
 
@@ -79,6 +82,9 @@ class TypeRegistry {
   const TypeInfo* TypeOf(const Object& object) const;
   /// Resolves "Type.Operation", or nullptr.
   const OpInfo* FindCall(std::string_view call, const TypeInfo** type = nullptr) const;
+  /// The same, choosing between overloads by whether the call passes an argument.
+  const OpInfo* FindCall(std::string_view call, bool withArgument,
+                         const TypeInfo** type = nullptr) const;
   std::vector<const TypeInfo*> All() const;
   TypeInfo& ComponentBase() { return *componentBase_; }
   TypeInfo& GameObjectType() { return *gameObjectType_; }

@@ -139,5 +139,37 @@ TEST_F(ProcessTest, ADamagedStoreIsSetAsideAndTheGameStartsFromDefaults) {
   EXPECT_EQ(reports, 1) << o.err;
 }
 
+TEST_F(ProcessTest, LevelStartsTheGameplaySceneAtThatLevel) {
+  // --level stores the index; a bad index already in the store plays level index 0.
+  const struct {
+    std::vector<std::string> args;
+    const char* stored;  // prefs.json before the run, or nullptr
+    bool outOfRange;
+  } cases[] = {{{"--level", "3"}, nullptr, false},
+               {{"--level", "9"}, nullptr, false},
+               {{"--scene", "GamePlay"},
+                R"({"version": 1, "entries": {"CurrentLevel": {"int": 12}}})",
+                true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[1]);
+    if (c.stored) std::ofstream(data_.Path() / "prefs.json") << c.stored;
+    std::vector<std::string> args = {"--headless", "--seconds", "2", "--data-dir", DataDir()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "Scene: GamePlay\n");
+    EXPECT_EQ(
+        o.err.find("Level index 12 is outside 0..9; playing level index 0") != std::string::npos,
+        c.outOfRange)
+        << o.err;
+    // Started without the splash, the run has no analytics logger; nothing else may fail.
+    std::istringstream lines(o.err);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.starts_with("Fault: ")) {
+        EXPECT_NE(line.find("no analytics logger is registered"), std::string::npos) << line;
+      }
+    }
+  }
+}
 }  // namespace
 }  // namespace cp

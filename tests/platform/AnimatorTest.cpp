@@ -271,7 +271,10 @@ TEST_F(AnimatorTest, AnUnscaledAnimatorRunsWhileTheGameIsPaused) {
   EXPECT_FLOAT_EQ(Arm().y, 1);
   StartPlayer();
   Time::SetTimeScale(0);
+  Anim().SetBool("Run", true);
   Frames(16);
+  EXPECT_EQ(Anim().GetCurrentStateName(0), "Idle");  // no transition on a frozen clock
+  Anim().SetBool("Run", false);
   Time::SetTimeScale(0.5f);
   Frames(16);
   Time::SetTimeScale(1);

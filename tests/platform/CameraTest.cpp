@@ -35,12 +35,12 @@ TEST_F(CameraTest, WorldPointsLandWhereTheViewShowsThem) {
     Vec3 screen;
   };
   const Case cases[] = {
-      {{0, 2, 0}, {640, 360, 10}},          // straight ahead: the centre, 10 units away
-      {{0, 12, 0}, {640, 720, 10}},         // the top edge
-      {{0, -8, 0}, {640, 0, 10}},           // the bottom edge
-      {{-17.7777f, 2, 0}, {0, 360, 10}},    // the left edge
-      {{8.8888f, 7, 0}, {960, 540, 10}},    // half way to the top-right corner
-      {{0, 2, -15}, {640, 360, -5}},        // behind the camera: negative distance
+      {{0, 2, 0}, {640, 360, 10}},        // straight ahead: the centre, 10 units away
+      {{0, 12, 0}, {640, 720, 10}},       // the top edge
+      {{0, -8, 0}, {640, 0, 10}},         // the bottom edge
+      {{-17.7777f, 2, 0}, {0, 360, 10}},  // the left edge
+      {{8.8888f, 7, 0}, {960, 540, 10}},  // half way to the top-right corner
+      {{0, 2, -15}, {640, 360, -5}},      // behind the camera: negative distance
   };
   for (const Case& c : cases) {
     const Vec3 s = cam.WorldToScreenPoint(c.world);
@@ -89,7 +89,9 @@ TEST_F(CameraTest, CamerasDrawByDepthAndTheMainOneIsTaggedAndActive) {
   Cam("Back").SetEnabled(false);
   EXPECT_EQ(names(), (std::vector<std::string>{"Tilted", "Overlay"}));
 
-  WriteScene("Bad", R"({"objects": [{"name": "C", "components": [{"type": "Camera", "clearFlags": "sky"}]}]})");
+  WriteScene(
+      "Bad",
+      R"({"objects": [{"name": "C", "components": [{"type": "Camera", "clearFlags": "sky"}]}]})");
   EXPECT_FALSE(engine_->Scenes().LoadNow("Bad"));
   EXPECT_TRUE(Debug::ContainsFragment("Camera.clearFlags"));
 }

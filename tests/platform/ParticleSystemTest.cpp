@@ -53,7 +53,8 @@ TEST_F(ParticleSystemTest, StandsStillWhilePausedUnlessUnscaled) {
   Time::SetTimeScale(0);
   Run(1);
   ASSERT_EQ(sparks.particleCount(), static_cast<int>(before.size()));
-  for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(sparks.particles()[i].position, before[i].position);
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(sparks.particles()[i].position, before[i].position);
   sparks.useUnscaledTime = true;
   Run(1);
   EXPECT_NE(sparks.particleCount(), static_cast<int>(before.size()));

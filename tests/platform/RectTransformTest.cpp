@@ -156,6 +156,13 @@ TEST_F(RectTransformTest, AScaledOrRotatedElementCoversItsTransformedBounds) {
   ExpectRect(Get<RectTransform>("UI/Panel/E").ScreenRect(), {615, 310, 50, 100}, "turned");
 }
 
+TEST_F(RectTransformTest, ACanvasWithoutARectangleOfItsOwnStillCoversTheScreen) {
+  Start(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas", "scaleFactor": 2}],
+    "children": [{"name": "E", "components": [{"type": "RectTransform", "anchorMin": [1, 0],
+      "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-5, 5], "sizeDelta": [20, 10]}]}]}]})");
+  ExpectRect(Get<RectTransform>("UI/E").ScreenRect(), {1280 - 50, 10, 40, 20}, "bottom right");
+}
+
 TEST_F(RectTransformTest, AClonePlacedByInstantiateKeepsThatPlace) {
   StartLayout("", {0, 0}, {0, 0}, {0.5f, 0.5f}, {30, 40}, {20, 20});
   GameObject& original = Find("UI/Panel/E");

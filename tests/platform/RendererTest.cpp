@@ -107,16 +107,22 @@ TEST_F(RendererTest, SceneDataNamesPrimitivesOrModelFiles) {
     MeshRef::Kind kind;
   };
   const Case cases[] = {
-      {"\"box\"", true, MeshRef::Kind::Box},         {"\"cylinder\"", true, MeshRef::Kind::Cylinder},
-      {"\"plane\"", true, MeshRef::Kind::Plane},     {"\"quad\"", true, MeshRef::Kind::Quad},
+      {"\"box\"", true, MeshRef::Kind::Box},
+      {"\"cylinder\"", true, MeshRef::Kind::Cylinder},
+      {"\"plane\"", true, MeshRef::Kind::Plane},
+      {"\"quad\"", true, MeshRef::Kind::Quad},
       // A model file is only checked when drawn: a missing one becomes a magenta placeholder.
       {"\"models/none.gltf\"", true, MeshRef::Kind::Model},
-      {"\"cube\"", false, MeshRef::Kind::Box},       {"\"models/plane.obj\"", false, MeshRef::Kind::Box},
+      {"\"cube\"", false, MeshRef::Kind::Box},
+      {"\"models/plane.obj\"", false, MeshRef::Kind::Box},
       {"3", false, MeshRef::Kind::Box},
   };
   for (const Case& c : cases) {
-    WriteScene("Mesh", std::string(R"({"objects": [{"name": "M", "components": [{"type": "MeshRenderer", "mesh": )") +
-                           c.mesh + "}]}]}");
+    WriteScene(
+        "Mesh",
+        std::string(
+            R"({"objects": [{"name": "M", "components": [{"type": "MeshRenderer", "mesh": )") +
+            c.mesh + "}]}]}");
     Debug::Clear();
     const bool loaded = engine_->Scenes().LoadNow("Mesh");
     EXPECT_EQ(loaded, c.loads) << c.mesh;
@@ -130,7 +136,8 @@ TEST_F(RendererTest, SceneDataNamesPrimitivesOrModelFiles) {
 
 TEST_F(RendererTest, MaterialFilesReadColourTexturesAndFlags) {
   const std::string ok = WriteTestAsset(
-      "sign.json", R"({"color": "#2E9B5F80", "_MainTex": "textures/proto_grid.png", "unlit": true, "tiling": [2, 3]})");
+      "sign.json",
+      R"({"color": "#2E9B5F80", "_MainTex": "textures/proto_grid.png", "unlit": true, "tiling": [2, 3]})");
   std::string error;
   auto m = engine_->Assets().Load<Material>(ok, error);
   ASSERT_NE(m, nullptr) << error;
@@ -143,15 +150,18 @@ TEST_F(RendererTest, MaterialFilesReadColourTexturesAndFlags) {
 
   // A missing picture is not an error: it is logged by name and drawn magenta.
   Debug::Clear();
-  auto gone = engine_->Assets().Load<Material>(WriteTestAsset("gone.json", R"({"_MainTex": "textures/gone.png"})"), error);
+  auto gone = engine_->Assets().Load<Material>(
+      WriteTestAsset("gone.json", R"({"_MainTex": "textures/gone.png"})"), error);
   ASSERT_NE(gone, nullptr) << error;
   ASSERT_NE(gone->mainTexture(), nullptr);
   EXPECT_TRUE(gone->mainTexture()->missing);
   EXPECT_TRUE(Debug::ContainsFragment("\"textures/gone.png\"")) << "the log names the file";
 
-  for (const char* bad : {R"({"colour": "#FFFFFF"})", R"({"color": "red"})", R"({"_MainTex": 5})", "[1, 2]"}) {
+  for (const char* bad :
+       {R"({"colour": "#FFFFFF"})", R"({"color": "red"})", R"({"_MainTex": 5})", "[1, 2]"}) {
     error.clear();
-    EXPECT_EQ(engine_->Assets().Load<Material>(WriteTestAsset("bad.json", bad), error), nullptr) << bad;
+    EXPECT_EQ(engine_->Assets().Load<Material>(WriteTestAsset("bad.json", bad), error), nullptr)
+        << bad;
     EXPECT_NE(error.find("bad.json"), std::string::npos) << error;
   }
 }

@@ -30,9 +30,11 @@ TEST_F(TextureTest, SpritesKnowTheirSizeAndBorder) {
 TEST_F(TextureTest, AMalformedBorderFileIsALoadError) {
   StartEmpty();
   const std::string png = WriteTestAsset("b.png", "");
-  std::filesystem::copy_file(std::filesystem::path(CHECKPOINT_SOURCE_ASSETS) / "sprites/ui/circle.png",
-                             dir_.Path() / png, std::filesystem::copy_options::overwrite_existing);
-  for (const char* bad : {R"({"border": [1, 2, 3]})", R"({"border": [1, 2, 3, -4]})", R"({"edge": 3})", "nonsense"}) {
+  std::filesystem::copy_file(
+      std::filesystem::path(CHECKPOINT_SOURCE_ASSETS) / "sprites/ui/circle.png", dir_.Path() / png,
+      std::filesystem::copy_options::overwrite_existing);
+  for (const char* bad :
+       {R"({"border": [1, 2, 3]})", R"({"border": [1, 2, 3, -4]})", R"({"edge": 3})", "nonsense"}) {
     WriteTestAsset("b.sprite.json", bad);
     std::string error;
     EXPECT_EQ(engine_->Assets().Load<Sprite>(png, error), nullptr) << bad;

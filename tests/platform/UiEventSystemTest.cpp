@@ -57,9 +57,10 @@ class PointerLog : public Component {
   }
 };
 
-/// Takes only clicks (a second kind of handler on the same object).
+/// Takes only clicks (a second kind of handler on the same object). Its hook is private, which
+/// must not hide it from the event system.
 class ClickOnly : public Component {
- public:
+ private:
   void OnPointerClick(PointerEventData&) override {
     Journal().push_back(gameObject().name + ".ClickOnly");
   }

@@ -43,7 +43,8 @@ TEST_F(AudioTest, SourcesPlayOnTheirOwnChannelsAndStopAlone) {
   EXPECT_FALSE(Source("Music").isPlaying());
   EXPECT_EQ(m->PlayingChannels(), 1);
   // The 80 ms blip ends by itself in real time.
-  for (int i = 0; i < 100 && m->PlayingChannels() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 100 && m->PlayingChannels() > 0; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(m->PlayingChannels(), 0);
 
   // Music restarts from the beginning with Play; a looping clip keeps playing.

@@ -7,6 +7,8 @@
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/EventSystem.h"
+#include "platform/MoveInput.h"
+#include "platform/OnScreenJoystick.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/PrefStore.h"
 #include "platform/Time.h"
@@ -111,6 +113,55 @@ TEST_F(InputTest, TwoFingersAtOnceAreTwoPointers) {
   PumpAndFrame();
   EXPECT_EQ(clicks_, 1);
   EXPECT_FALSE(button_->IsPressed());
+}
+
+TEST_F(InputTest, OneFingerSteersWithTheJoystickWhileAnotherPressesAButton) {
+  Show("Hud", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
+     "children": [
+      {"name": "Stick", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [40, 40], "sizeDelta": [200, 200]},
+         {"type": "Image", "sprite": "sprites/ui/ring.png"}, {"type": "OnScreenJoystick", "knob": "Canvas/Stick/Knob"}],
+       "children": [{"name": "Knob", "components": [{"type": "RectTransform", "sizeDelta": [90, 90]},
+                                                    {"type": "Image", "sprite": "sprites/ui/circle.png", "raycastTarget": false}]}]},
+      {"name": "Act", "components": [
+         {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-40, 40], "sizeDelta": [160, 160]},
+         {"type": "Image", "sprite": "sprites/ui/circle.png"}, {"type": "Button"}]}]}]})");
+  MoveInput::Reset();
+  int acts = 0;
+  Find("Canvas/Act").GetComponent<Button>()->onClick.AddListener([&] { ++acts; });
+  const Vec2 stick = RectOf("Canvas/Stick").center();  // 200 canvas units = 100 pixels wide
+  const Vec2 act = RectOf("Canvas/Act").center();
+  presenter_->PushFinger(0, 11, stick);
+  presenter_->PushFinger(1, 11, stick + Vec2{30, 0});
+  presenter_->PushFinger(1, 11,
+                         stick + Vec2{200, 0});  // beyond the ring: the knob stops at its edge
+  presenter_->PushFinger(0, 12, act);
+  presenter_->PushFinger(2, 12, act);
+  PumpAndFrame();
+  EXPECT_EQ(acts, 1) << "the second finger's tap";
+  EXPECT_NEAR(MoveInput::Axes().x, 1, 1e-4f);
+  EXPECT_NEAR(MoveInput::Axes().y, 0, 1e-4f);
+  EXPECT_NEAR(RectOf("Canvas/Stick/Knob").center().x, stick.x + 50, 0.5f)
+      << "the knob at the ring's edge";
+  presenter_->PushFinger(1, 11, stick + Vec2{0, -25});
+  PumpAndFrame();
+  EXPECT_NEAR(MoveInput::Axes().y, -0.5f, 1e-4f) << "25 pixels of a 50-pixel radius";
+  presenter_->PushFinger(2, 11, stick + Vec2{0, -25});
+  PumpAndFrame();
+  EXPECT_EQ(MoveInput::Axes(), (Vec2{0, 0}));
+  EXPECT_NEAR(RectOf("Canvas/Stick/Knob").center().y, stick.y, 0.5f);
+
+  // Desktop play: the movement keys, held and released.
+  presenter_->PushKey("w");
+  presenter_->PushKey("d");
+  PumpAndFrame();
+  EXPECT_NEAR(MoveInput::Axes().x, 0.7071f, 1e-3f);
+  EXPECT_NEAR(MoveInput::Axes().y, 0.7071f, 1e-3f);
+  presenter_->PushKey("w", false);
+  presenter_->PushKey("d", false);
+  PumpAndFrame();
+  EXPECT_EQ(MoveInput::Axes(), (Vec2{0, 0}));
 }
 
 TEST_F(InputTest, KeysArriveByName) {

@@ -30,7 +30,8 @@ class PresentFixture : public RenderFixture {
     options.audio = false;
     std::string error;
     presenter_ = Presenter::Open(*engine_, options, error);
-    if (!presenter_) GTEST_SKIP() << "no offscreen OpenGL ES 3 rendering on this machine: " << error;
+    if (!presenter_)
+      GTEST_SKIP() << "no offscreen OpenGL ES 3 rendering on this machine: " << error;
   }
 
   void TearDown() override {
@@ -54,7 +55,8 @@ class PresentFixture : public RenderFixture {
 
   /// The colour at a screen point (pixels, origin bottom-left) of the last frame read.
   Color At(Vec2 screen) const {
-    const uint32_t p = image_.At(static_cast<int>(screen.x), image_.height - 1 - static_cast<int>(screen.y));
+    const uint32_t p =
+        image_.At(static_cast<int>(screen.x), image_.height - 1 - static_cast<int>(screen.y));
     return {static_cast<float>(p >> 24) / 255.0f, static_cast<float>((p >> 16) & 255) / 255.0f,
             static_cast<float>((p >> 8) & 255) / 255.0f, 1};
   }
@@ -64,7 +66,9 @@ class PresentFixture : public RenderFixture {
     return {s.x, s.y};
   }
   /// The screen rectangle of a UI object.
-  Rect RectOf(const std::string& path) { return Find(path).GetComponent<RectTransform>()->ScreenRect(); }
+  Rect RectOf(const std::string& path) {
+    return Find(path).GetComponent<RectTransform>()->ScreenRect();
+  }
   /// Pixels in `r` (screen pixels) whose colour is within `tolerance` of `c` per channel.
   int CountNear(const Rect& r, Color c, float tolerance = 0.12f) const {
     int n = 0;

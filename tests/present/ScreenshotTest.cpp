@@ -113,11 +113,14 @@ TEST_F(ScreenshotTest, MissingFilesShowMagentaAndNameTheFile) {
     bool ui;
   };
   const Case cases[] = {
-      {"model", R"({"name": "X", "components": [{"type": "MeshRenderer", "mesh": "models/gone.gltf"}]})",
+      {"model",
+       R"({"name": "X", "components": [{"type": "MeshRenderer", "mesh": "models/gone.gltf"}]})",
        "\"models/gone.gltf\"", false},
-      {"texture", R"({"name": "X", "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/gone_tex.json"]}]})",
+      {"texture",
+       R"({"name": "X", "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/gone_tex.json"]}]})",
        "\"textures/gone.png\"", false},
-      {"font", R"({"name": "C", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [{"name": "X",
+      {"font",
+       R"({"name": "C", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [{"name": "X",
           "components": [{"type": "RectTransform", "sizeDelta": [300, 100]},
                          {"type": "Text", "text": "hello", "fontSize": 60, "font": "test/gone.ttf"}]}]})",
        "\"test/gone.ttf\"", true},
@@ -126,7 +129,8 @@ TEST_F(ScreenshotTest, MissingFilesShowMagentaAndNameTheFile) {
   WriteTestAsset("gone.ttf", "not a font");
   for (const Case& c : cases) {
     Debug::Clear();
-    Show(std::string("Missing_") + c.what, std::string(R"({"objects": [)") + kStage + "," + c.object + "]}");
+    Show(std::string("Missing_") + c.what,
+         std::string(R"({"objects": [)") + kStage + "," + c.object + "]}");
     EXPECT_TRUE(Debug::ContainsFragment(c.logged)) << c.what;
     const Vec2 where = c.ui ? RectOf("C/X").center() : ScreenOf({0, 0, 0});
     EXPECT_TRUE(Near(At(where), magenta, 0.1f)) << c.what << " " << Keep(c.what);
@@ -142,7 +146,8 @@ TEST_F(ScreenshotTest, TransparentThingsBlendOverWhatIsBehindThem) {
   const Color mixed = At(ScreenOf({0, 0, -1}));
   EXPECT_NEAR(mixed.r, 0.5f, 0.06f) << Keep("veil");
   EXPECT_NEAR(mixed.b, 0.5f, 0.06f) << Keep("veil");
-  EXPECT_TRUE(Near(At(ScreenOf({2, 2, 3})), {1, 0, 0, 1}, 0.02f)) << "outside the veil: the red wall";
+  EXPECT_TRUE(Near(At(ScreenOf({2, 2, 3})), {1, 0, 0, 1}, 0.02f))
+      << "outside the veil: the red wall";
 }
 
 }  // namespace

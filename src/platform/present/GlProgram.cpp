@@ -11,10 +11,10 @@ constexpr const char* kHeader =
     "precision highp float;\n"
     "precision highp sampler2DShadow;\n";
 
-unsigned Compile(GLenum type, const char* body, std::string& error) {
+unsigned Compile(GLenum type, const char* defines, const char* body, std::string& error) {
   const GLuint shader = glCreateShader(type);
-  const char* sources[2] = {kHeader, body};
-  glShaderSource(shader, 2, sources, nullptr);
+  const char* sources[3] = {kHeader, defines, body};
+  glShaderSource(shader, 3, sources, nullptr);
   glCompileShader(shader);
   GLint ok = 0;
   glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -23,7 +23,8 @@ unsigned Compile(GLenum type, const char* body, std::string& error) {
     glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
     std::vector<char> log(static_cast<size_t>(length > 1 ? length : 1));
     glGetShaderInfoLog(shader, length, nullptr, log.data());
-    error = std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
+    error =
+        std::string(type == GL_VERTEX_SHADER ? "vertex" : "fragment") + " shader: " + log.data();
     glDeleteShader(shader);
     return 0;
   }
@@ -35,10 +36,11 @@ GlProgram::~GlProgram() {
   if (id_) glDeleteProgram(id_);
 }
 
-bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::string& error) {
-  const unsigned vs = Compile(GL_VERTEX_SHADER, vertexBody, error);
+bool GlProgram::Build(const char* vertexBody, const char* fragmentBody, std::string& error,
+                      const char* defines) {
+  const unsigned vs = Compile(GL_VERTEX_SHADER, defines, vertexBody, error);
   if (!vs) return false;
-  const unsigned fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, error);
+  const unsigned fs = Compile(GL_FRAGMENT_SHADER, defines, fragmentBody, error);
   if (!fs) {
     glDeleteShader(vs);
     return false;
@@ -68,7 +70,10 @@ int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_
 
 // ---- Shaders --------------------------------------------------------------------------------
 
-// Lit surfaces, drawn instanced: each instance brings its model matrix and colour.
+// Lit surfaces, drawn instanced: each instance brings its model matrix and colour. The light is
+// worked out per vertex (our meshes are flat-faced or smooth primitives, where that looks the
+// same) and only the shadow per pixel, which keeps software rendering fast. Variants: UNLIT
+// (signs, screens, placeholders) and SHADOWS (the surface shows the shadow map).
 const char* const GlProgram::kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -81,70 +86,70 @@ layout(location = 7) in vec4 iColor;
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
-out vec3 vNormal;
+uniform vec3 uLightDir;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+uniform vec2 uFog;
 out vec2 vUv;
 out vec4 vColor;
-out vec4 vLightPos;
-out vec3 vWorld;
+out float vDiffuse;
+out vec3 vAmbient;
+out float vFog;
+#ifdef SHADOWS
+out vec3 vShadowPos;
+#endif
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
   vec4 world = m * vec4(aPos, 1.0);
   // The inverse transpose of rotation x scale, without a matrix inverse per vertex.
   vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
-  vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
+  vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
+  vDiffuse = max(dot(n, -uLightDir), 0.0);
+  // A soft fill from the sky keeps shaded sides readable.
+  vAmbient = uAmbient * (0.875 + 0.125 * n.y);
+  float fog = clamp((length(world.xyz - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
+  vFog = fog * fog;
   vUv = aUv * uTiling;
   vColor = iColor;
-  vLightPos = uLightViewProj * world;
-  vWorld = world.xyz;
+#ifdef SHADOWS
+  vec4 l = uLightViewProj * world;
+  vShadowPos = l.xyz / l.w * 0.5 + 0.5;
+#endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const GlProgram::kLitFragment = R"(
-in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
-in vec4 vLightPos;
-in vec3 vWorld;
-uniform sampler2D uTex;
+in float vDiffuse;
+in vec3 vAmbient;
+in float vFog;
+#ifdef SHADOWS
+in vec3 vShadowPos;
 uniform sampler2DShadow uShadow;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
 uniform float uShadowStrength;
-uniform int uUnlit;
-uniform int uShadows;
-uniform vec3 uCameraPos;
+#endif
+uniform sampler2D uTex;
+uniform vec3 uLightColor;
 uniform vec3 uFogColor;
-uniform vec2 uFog;
 out vec4 fragColor;
-float Shadow() {
-  if (uShadows == 0) return 1.0;
-  vec3 p = vLightPos.xyz / vLightPos.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // Four filtered taps soften the edge of the shadow.
-  vec2 texel = vec2(1.0) / vec2(textureSize(uShadow, 0));
-  float lit = 0.0;
-  lit += texture(uShadow, vec3(p.xy + vec2(-0.5, -0.5) * texel, p.z - 0.0015));
-  lit += texture(uShadow, vec3(p.xy + vec2(0.5, -0.5) * texel, p.z - 0.0015));
-  lit += texture(uShadow, vec3(p.xy + vec2(-0.5, 0.5) * texel, p.z - 0.0015));
-  lit += texture(uShadow, vec3(p.xy + vec2(0.5, 0.5) * texel, p.z - 0.0015));
-  return lit * 0.25;
-}
 void main() {
   vec4 base = texture(uTex, vUv) * vColor;
+#ifdef UNLIT
   vec3 color = base.rgb;
-  if (uUnlit == 0) {
-    vec3 n = normalize(vNormal);
-    float diffuse = max(dot(n, -uLightDir), 0.0);
-    // A soft fill from the sky keeps shaded sides readable.
-    float sky = 0.5 + 0.5 * n.y;
-    float shadow = mix(1.0, Shadow(), uShadowStrength);
-    color = base.rgb * (uAmbient * (0.75 + 0.25 * sky) + uLightColor * diffuse * shadow);
-  }
-  float dist = length(vWorld - uCameraPos);
-  float fog = clamp((dist - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
-  fragColor = vec4(mix(color, uFogColor, fog * fog), base.a);
+#else
+  float light = vDiffuse;
+#ifdef SHADOWS
+  // One filtered tap (the hardware compares four texels); outside the map counts as lit.
+  vec3 p = vShadowPos;
+  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
+  float lit = texture(uShadow, vec3(p.xy, p.z - 0.002));
+  light *= mix(1.0, mix(1.0, lit, inside), uShadowStrength);
+#endif
+  vec3 color = base.rgb * (vAmbient + uLightColor * light);
+#endif
+  fragColor = vec4(mix(color, uFogColor, vFog), base.a);
 }
 )";
 
@@ -165,26 +170,26 @@ void main() {}
 )";
 
 // The sky: one triangle over the whole screen; the colour follows the view direction's height.
+// The unnormalised view ray is linear across the screen, so it is worked out per vertex.
 const char* const GlProgram::kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vNdc = p;
+  vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = b.xyz / b.w - a.xyz / a.w;
   gl_Position = vec4(p, 0.9999, 1.0);
 }
 )";
 
 const char* const GlProgram::kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  float up = clamp(dir.y, -1.0, 1.0);
+  float up = normalize(vRay).y;
   vec3 ground = uHorizon * 0.82;
   vec3 color = up >= 0.0 ? mix(uHorizon, uTop, pow(up, 0.6)) : mix(uHorizon, ground, min(-up * 4.0, 1.0));
   fragColor = vec4(color, 1.0);

@@ -12,8 +12,10 @@ class GlProgram {
   GlProgram(const GlProgram&) = delete;
   GlProgram& operator=(const GlProgram&) = delete;
 
-  /// Compiles and links; false with `error` holding the driver's log on failure.
-  bool Build(const char* vertexBody, const char* fragmentBody, std::string& error);
+  /// Compiles and links; false with `error` holding the driver's log on failure. `defines`
+  /// ("#define SHADOWS\n" …) goes before both bodies, to make variants of one shader.
+  bool Build(const char* vertexBody, const char* fragmentBody, std::string& error,
+             const char* defines = "");
   /// Makes the program current.
   void Use() const;
   /// The location of a uniform (-1 if the program has none of that name).

@@ -61,7 +61,8 @@ class Reader {
         uint32_t length = 0, type = 0;
         std::memcpy(&length, bytes.data() + at, 4);
         std::memcpy(&type, bytes.data() + at + 4, 4);
-        if (at + 8 + length > bytes.size()) return Fail(error, "a chunk runs past the end of the file");
+        if (at + 8 + length > bytes.size())
+          return Fail(error, "a chunk runs past the end of the file");
         const std::string chunk = bytes.substr(at + 8, length);
         if (type == 0x4E4F534A) {
           text = chunk;
@@ -133,7 +134,8 @@ class Reader {
     } else {
       auto vec = [&](const char* key, std::vector<float> def) {
         if (node.contains(key))
-          for (size_t i = 0; i < def.size() && i < node[key].size(); ++i) def[i] = node[key][i].get<float>();
+          for (size_t i = 0; i < def.size() && i < node[key].size(); ++i)
+            def[i] = node[key][i].get<float>();
         return def;
       };
       const auto t = vec("translation", {0, 0, 0});
@@ -152,11 +154,14 @@ class Reader {
   bool Floats(int index, int components, std::vector<float>& out, std::string& error) {
     const json& acc = doc_["accessors"][static_cast<size_t>(index)];
     if (acc.value("componentType", 0) != 5126) return Fail(error, "vertex data must be float");
-    return Raw(acc, components, 4, [&](const char* p) {
-      float f;
-      std::memcpy(&f, p, 4);
-      out.push_back(f);
-    }, error);
+    return Raw(
+        acc, components, 4,
+        [&](const char* p) {
+          float f;
+          std::memcpy(&f, p, 4);
+          out.push_back(f);
+        },
+        error);
   }
 
   bool Indices(int index, std::vector<uint32_t>& out, std::string& error) {
@@ -164,11 +169,14 @@ class Reader {
     const int type = acc.value("componentType", 0);
     const int size = type == 5121 ? 1 : type == 5123 ? 2 : type == 5125 ? 4 : 0;
     if (size == 0) return Fail(error, "indices must be unsigned integers");
-    return Raw(acc, 1, size, [&](const char* p) {
-      uint32_t v = 0;
-      std::memcpy(&v, p, static_cast<size_t>(size));
-      out.push_back(v);
-    }, error);
+    return Raw(
+        acc, 1, size,
+        [&](const char* p) {
+          uint32_t v = 0;
+          std::memcpy(&v, p, static_cast<size_t>(size));
+          out.push_back(v);
+        },
+        error);
   }
 
   template <class F>
@@ -185,13 +193,15 @@ class Reader {
     if (count > 0 && start + (count - 1) * stride + elem > data.size())
       return Fail(error, "an accessor runs past the end of its buffer");
     for (size_t i = 0; i < count; ++i)
-      for (int c = 0; c < components; ++c) take(data.data() + start + i * stride + static_cast<size_t>(c * size));
+      for (int c = 0; c < components; ++c)
+        take(data.data() + start + i * stride + static_cast<size_t>(c * size));
     return true;
   }
 
   bool Mesh(int index, const Matrix4x4& world, std::vector<MeshData>& parts, std::string& error) {
     const json& meshes = doc_["meshes"];
-    if (index < 0 || index >= static_cast<int>(meshes.size())) return Fail(error, "a mesh reference is out of range");
+    if (index < 0 || index >= static_cast<int>(meshes.size()))
+      return Fail(error, "a mesh reference is out of range");
     const Matrix4x4 normalMatrix = world.Inverse();
     for (const json& prim : meshes[static_cast<size_t>(index)].value("primitives", json::array())) {
       if (prim.value("mode", 4) != 4) continue;  // triangles only
@@ -199,17 +209,22 @@ class Reader {
       if (!attrs.contains("POSITION")) return Fail(error, "a primitive has no positions");
       std::vector<float> pos, nor, uv;
       if (!Floats(attrs["POSITION"].get<int>(), 3, pos, error)) return false;
-      if (attrs.contains("NORMAL") && !Floats(attrs["NORMAL"].get<int>(), 3, nor, error)) return false;
-      if (attrs.contains("TEXCOORD_0") && !Floats(attrs["TEXCOORD_0"].get<int>(), 2, uv, error)) return false;
+      if (attrs.contains("NORMAL") && !Floats(attrs["NORMAL"].get<int>(), 3, nor, error))
+        return false;
+      if (attrs.contains("TEXCOORD_0") && !Floats(attrs["TEXCOORD_0"].get<int>(), 2, uv, error))
+        return false;
       const size_t count = pos.size() / 3;
       MeshData part;
       for (size_t i = 0; i < count; ++i) {
         Vec3 p = world.MultiplyPoint({pos[i * 3], pos[i * 3 + 1], pos[i * 3 + 2]});
-        Vec3 n = nor.size() == pos.size() ? Vec3{nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]} : Vec3{0, 1, 0};
+        Vec3 n = nor.size() == pos.size() ? Vec3{nor[i * 3], nor[i * 3 + 1], nor[i * 3 + 2]}
+                                          : Vec3{0, 1, 0};
         // Normals go through the inverse transpose.
-        n = {normalMatrix.at(0, 0) * n.x + normalMatrix.at(1, 0) * n.y + normalMatrix.at(2, 0) * n.z,
-             normalMatrix.at(0, 1) * n.x + normalMatrix.at(1, 1) * n.y + normalMatrix.at(2, 1) * n.z,
-             normalMatrix.at(0, 2) * n.x + normalMatrix.at(1, 2) * n.y + normalMatrix.at(2, 2) * n.z};
+        n = {
+            normalMatrix.at(0, 0) * n.x + normalMatrix.at(1, 0) * n.y + normalMatrix.at(2, 0) * n.z,
+            normalMatrix.at(0, 1) * n.x + normalMatrix.at(1, 1) * n.y + normalMatrix.at(2, 1) * n.z,
+            normalMatrix.at(0, 2) * n.x + normalMatrix.at(1, 2) * n.y +
+                normalMatrix.at(2, 2) * n.z};
         const float len = n.Magnitude();
         if (len > 0) n = n / len;
         const Vec2 t = uv.size() / 2 == count ? Vec2{uv[i * 2], 1.0f - uv[i * 2 + 1]} : Vec2{};
@@ -224,7 +239,8 @@ class Reader {
         if (i >= count) return Fail(error, "an index is out of range");
       part.indices.resize(part.indices.size() / 3 * 3);
       // Mirroring x flips the winding; swap two corners to keep faces pointing outwards.
-      for (size_t i = 0; i + 2 < part.indices.size(); i += 3) std::swap(part.indices[i + 1], part.indices[i + 2]);
+      for (size_t i = 0; i + 2 < part.indices.size(); i += 3)
+        std::swap(part.indices[i + 1], part.indices[i + 2]);
       if (prim.contains("material")) MaterialOf(prim["material"].get<int>(), part);
       parts.push_back(std::move(part));
     }
@@ -234,7 +250,8 @@ class Reader {
   void MaterialOf(int index, MeshData& part) {
     const json& materials = doc_.value("materials", json::array());
     if (index < 0 || index >= static_cast<int>(materials.size())) return;
-    const json pbr = materials[static_cast<size_t>(index)].value("pbrMetallicRoughness", json::object());
+    const json pbr =
+        materials[static_cast<size_t>(index)].value("pbrMetallicRoughness", json::object());
     if (pbr.contains("baseColorFactor") && pbr["baseColorFactor"].size() == 4) {
       const json& f = pbr["baseColorFactor"];
       part.baseColor = {f[0].get<float>(), f[1].get<float>(), f[2].get<float>(), f[3].get<float>()};
@@ -245,9 +262,12 @@ class Reader {
       const json& images = doc_.value("images", json::array());
       if (tex >= 0 && tex < static_cast<int>(textures.size())) {
         const int image = textures[static_cast<size_t>(tex)].value("source", -1);
-        if (image >= 0 && image < static_cast<int>(images.size()) && images[static_cast<size_t>(image)].contains("uri"))
-          part.texture = std::filesystem::relative(dir_ / images[static_cast<size_t>(image)]["uri"].get<std::string>(), root_)
-                             .generic_string();
+        if (image >= 0 && image < static_cast<int>(images.size()) &&
+            images[static_cast<size_t>(image)].contains("uri"))
+          part.texture =
+              std::filesystem::relative(
+                  dir_ / images[static_cast<size_t>(image)]["uri"].get<std::string>(), root_)
+                  .generic_string();
       }
     }
   }

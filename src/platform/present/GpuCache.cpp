@@ -41,7 +41,8 @@ unsigned GpuCache::Upload(const Image2D& image, bool repeat) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                flipped.data());
   const bool tiny = image.width <= 2 && image.height <= 2;
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiny ? GL_NEAREST : GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
+                  tiny ? GL_NEAREST : GL_LINEAR_MIPMAP_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, tiny ? GL_NEAREST : GL_LINEAR);
   const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
@@ -55,7 +56,8 @@ unsigned GpuCache::TextureAt(const std::string& path) {
   Image2D image;
   std::string error;
   if (!Image2D::LoadPng(root_ / path, image, error)) {
-    Debug::Log("Renderer: picture \"" + path + "\" cannot be read (" + error + "); drawing it magenta");
+    Debug::Log("Renderer: picture \"" + path + "\" cannot be read (" + error +
+               "); drawing it magenta");
     image = Image2D::Placeholder();
   }
   const unsigned id = Upload(image, true);
@@ -93,9 +95,11 @@ GpuMesh GpuCache::UploadMesh(const MeshData& source) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(6 * sizeof(float)));
   // Per-instance model matrix (four columns) and colour, 20 floats an instance.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (int i = 0; i < 5; ++i) {
@@ -106,8 +110,9 @@ GpuMesh GpuCache::UploadMesh(const MeshData& source) {
   }
   glGenBuffers(1, &m.ibo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-               data.indices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)), data.indices.data(),
+               GL_STATIC_DRAW);
   glBindVertexArray(0);
   m.indexCount = static_cast<int>(data.indices.size());
   m.baseColor = data.baseColor;

@@ -37,7 +37,8 @@ Image2D Image2D::Placeholder() {
 
 uint32_t Image2D::At(int x, int y) const {
   if (x < 0 || y < 0 || x >= width || y >= height) return 0;
-  const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+  const size_t i =
+      (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
   return static_cast<uint32_t>(rgba[i]) << 24 | static_cast<uint32_t>(rgba[i + 1]) << 16 |
          static_cast<uint32_t>(rgba[i + 2]) << 8 | rgba[i + 3];
 }

@@ -57,7 +57,8 @@ void AddDisc(MeshData& m, float y, float radius, float ny, int segments) {
                 {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
   }
   for (int s = 0; s < segments; ++s)
-    m.AddTriangle(centre, centre + 1 + static_cast<uint32_t>(s), centre + 2 + static_cast<uint32_t>(s));
+    m.AddTriangle(centre, centre + 1 + static_cast<uint32_t>(s),
+                  centre + 2 + static_cast<uint32_t>(s));
 }
 
 // Rings of a half sphere of `radius` centred at height `cy`, from the pole down to the equator

@@ -11,7 +11,9 @@
 namespace cp {
 namespace {
 constexpr int kChannels = 32;
-int MixVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int MixVolume(float v) {
+  return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 }  // namespace
 
 std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::filesystem::path assetsRoot,
@@ -46,7 +48,8 @@ Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip* clip) {
   if (!clip) return nullptr;
   if (auto it = chunks_.find(clip->path); it != chunks_.end()) return it->second;
   Mix_Chunk* chunk = Mix_LoadWAV((root_ / clip->path).string().c_str());
-  if (!chunk) Debug::Log("Audio: sound \"" + clip->path + "\" cannot be decoded (" + Mix_GetError() + ")");
+  if (!chunk)
+    Debug::Log("Audio: sound \"" + clip->path + "\" cannot be decoded (" + Mix_GetError() + ")");
   return chunks_[clip->path] = chunk;
 }
 
@@ -80,7 +83,8 @@ void MixerAudioBackend::PlayOneShot(ObjectHandle, const AudioClip* clip, float v
 
 bool MixerAudioBackend::IsPlaying(ObjectHandle source) const {
   for (int c = 0; c < kChannels; ++c)
-    if (owners_[static_cast<size_t>(c)] == source && source.index != 0 && Mix_Playing(c)) return true;
+    if (owners_[static_cast<size_t>(c)] == source && source.index != 0 && Mix_Playing(c))
+      return true;
   return false;
 }
 

@@ -17,7 +17,8 @@ namespace cp {
 class MixerAudioBackend final : public AudioBackend {
  public:
   /// Opens the sound device; nullptr with `error` set when there is none.
-  static std::unique_ptr<MixerAudioBackend> Open(std::filesystem::path assetsRoot, std::string& error);
+  static std::unique_ptr<MixerAudioBackend> Open(std::filesystem::path assetsRoot,
+                                                 std::string& error);
   ~MixerAudioBackend() override;
 
   void Play(ObjectHandle source, const AudioClip* clip, bool loop, float volume) override;

@@ -9,6 +9,7 @@
 
 #include "platform/Debug.h"
 #include "platform/EventSystem.h"
+#include "platform/MoveInput.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Screen.h"
 #include "platform/UiDrawList.h"
@@ -65,7 +66,8 @@ struct Presenter::Impl {
   void ToWindow(Vec2 screen, int& x, int& y) const {
     int ww = 1, wh = 1;
     SDL_GetWindowSize(window, &ww, &wh);
-    x = static_cast<int>(screen.x * static_cast<float>(ww) / static_cast<float>(std::max(1, width)));
+    x = static_cast<int>(screen.x * static_cast<float>(ww) /
+                         static_cast<float>(std::max(1, width)));
     y = static_cast<int>((static_cast<float>(height) - screen.y) * static_cast<float>(wh) /
                          static_cast<float>(std::max(1, height)));
   }
@@ -75,16 +77,24 @@ namespace {
 // The event system's key names: arrows, space, return, escape, letters and digits.
 std::string KeyName(SDL_Keycode key) {
   switch (key) {
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_SPACE: return "space";
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
+    case SDLK_SPACE:
+      return "space";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "return";
+    case SDLK_KP_ENTER:
+      return "return";
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: return "escape";  // a phone's back button
-    default: break;
+    case SDLK_AC_BACK:
+      return "escape";  // a phone's back button
+    default:
+      break;
   }
   std::string name = SDL_GetKeyName(key);
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -94,10 +104,12 @@ std::string KeyName(SDL_Keycode key) {
 
 Presenter::Presenter(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {}
 
-std::unique_ptr<Presenter> Presenter::Open(Engine& engine, const Options& options, std::string& error) {
+std::unique_ptr<Presenter> Presenter::Open(Engine& engine, const Options& options,
+                                           std::string& error) {
   const char* chosen = std::getenv("SDL_VIDEODRIVER");
   const bool driverChosen = chosen && *chosen;
-  if (options.offscreen) SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
+  if (options.offscreen)
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_DEFAULT);
   // A finger is a finger: SDL must not also report it as the mouse, nor the mouse as a finger.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -120,8 +132,9 @@ std::unique_ptr<Presenter> Presenter::Open(Engine& engine, const Options& option
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   flags |= options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-  im.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               std::max(1, options.width), std::max(1, options.height), flags);
+  im.window =
+      SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       std::max(1, options.width), std::max(1, options.height), flags);
   if (!im.window) {
     error = std::string("cannot create a window: ") + SDL_GetError();
     return nullptr;
@@ -196,6 +209,8 @@ Presenter::Events Presenter::Pump() {
     if (background) {
       // The system may end a backgrounded app without warning: the store goes to disk now.
       PlayerPrefs::Save();
+      // Keys and fingers held when the app left will never report their release.
+      MoveInput::Reset();
       events.paused = true;
     } else {
       events.resumed = true;
@@ -230,7 +245,9 @@ Presenter::Events Presenter::Pump() {
         input.PointerMove(0, im.ToScreen(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !im.mouseDown) break;
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT ||
+            !im.mouseDown)
+          break;
         im.mouseDown = false;
         input.PointerUp(0, im.ToScreen(e.button.x, e.button.y));
         break;
@@ -239,7 +256,8 @@ Presenter::Events Presenter::Pump() {
       case SDL_FINGERUP: {
         const int id = im.FingerId(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
         if (id < 0) break;
-        const Vec2 at{e.tfinger.x * static_cast<float>(im.width), (1.0f - e.tfinger.y) * static_cast<float>(im.height)};
+        const Vec2 at{e.tfinger.x * static_cast<float>(im.width),
+                      (1.0f - e.tfinger.y) * static_cast<float>(im.height)};
         if (e.type == SDL_FINGERDOWN) input.PointerDown(id, at);
         if (e.type == SDL_FINGERMOTION) input.PointerMove(id, at);
         if (e.type == SDL_FINGERUP) {
@@ -249,7 +267,12 @@ Presenter::Events Presenter::Pump() {
         break;
       }
       case SDL_KEYDOWN:
-        if (!e.key.repeat) input.KeyDown(KeyName(e.key.keysym.sym));
+        if (e.key.repeat) break;
+        input.KeyDown(KeyName(e.key.keysym.sym));
+        MoveInput::SetKey(KeyName(e.key.keysym.sym), true);
+        break;
+      case SDL_KEYUP:
+        MoveInput::SetKey(KeyName(e.key.keysym.sym), false);
         break;
       default:
         break;
@@ -271,11 +294,14 @@ void Presenter::Render() {
 
 void Presenter::Swap() { SDL_GL_SwapWindow(impl_->window); }
 
+void Presenter::Finish() { glFinish(); }
+
 Image2D Presenter::ReadPixels() const {
   Image2D image;
   image.width = impl_->width;
   image.height = impl_->height;
-  std::vector<uint8_t> raw(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) * 4);
+  std::vector<uint8_t> raw(static_cast<size_t>(image.width) * static_cast<size_t>(image.height) *
+                           4);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
   // GL reads from the bottom row up.
@@ -332,11 +358,11 @@ void Presenter::PushFinger(int kind, int finger, Vec2 screen) {
   SDL_PushEvent(&e);
 }
 
-void Presenter::PushKey(const std::string& keyName) {
+void Presenter::PushKey(const std::string& keyName, bool down) {
   SDL_Event e{};
-  e.type = SDL_KEYDOWN;
+  e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
   e.key.windowID = SDL_GetWindowID(impl_->window);
-  e.key.state = SDL_PRESSED;
+  e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = SDL_GetKeyFromName(keyName.c_str());
   e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
   SDL_PushEvent(&e);

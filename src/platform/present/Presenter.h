@@ -26,7 +26,7 @@ class Presenter final : public EngineService {
     bool hidden = false;     // no visible window (tests, screenshots)
     bool offscreen = false;  // prefer SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise
     bool vsync = true;
-    bool audio = true;       // open the sound device (silent when there is none)
+    bool audio = true;  // open the sound device (silent when there is none)
   };
   struct Events {
     bool quit = false;     // the window was closed
@@ -36,7 +36,8 @@ class Presenter final : public EngineService {
 
   /// Opens the window and the renderers and plugs them into `engine`; nullptr with one line in
   /// `error` when no window can be made.
-  static std::unique_ptr<Presenter> Open(Engine& engine, const Options& options, std::string& error);
+  static std::unique_ptr<Presenter> Open(Engine& engine, const Options& options,
+                                         std::string& error);
   ~Presenter() override;
 
   /// Takes every pending window event; input is queued on the UI event system for the next Step.
@@ -49,6 +50,8 @@ class Presenter final : public EngineService {
   void Render() override;
   /// Shows the drawn frame.
   void Swap();
+  /// Waits until the GPU has finished drawing (for timing a frame).
+  void Finish();
   /// The last drawn frame, rows from the top.
   Image2D ReadPixels() const;
   /// Writes the last drawn frame to a PNG file; false with `error` on failure.
@@ -67,7 +70,7 @@ class Presenter final : public EngineService {
   void PushMouseButton(bool down, Vec2 screen);
   void PushMouseMotion(Vec2 screen);
   void PushFinger(int kind, int finger, Vec2 screen);  // kind: 0 down, 1 move, 2 up
-  void PushKey(const std::string& keyName);
+  void PushKey(const std::string& keyName, bool down = true);
   void PushAppEvent(bool background);
 
  private:

@@ -30,7 +30,8 @@ struct SceneRenderer::MeshItem {
   Matrix4x4 world;
   Color color;
   auto Key() const {
-    return std::make_tuple(mesh, texture, unlit, receiveShadows, doubleSided, mirrored, tiling.x, tiling.y);
+    return std::make_tuple(mesh, texture, unlit, receiveShadows, doubleSided, mirrored, tiling.x,
+                           tiling.y);
   }
 };
 
@@ -45,7 +46,7 @@ struct SceneRenderer::BlendItem {
 namespace {
 constexpr Color kDefaultSurface{0.78f, 0.78f, 0.76f, 1};
 constexpr Color kMagenta{1, 0, 1, 1};
-constexpr float kShadowRange = 60;  // world units covered by the shadow map
+constexpr float kShadowRange = 50;  // world units covered by the shadow map
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
@@ -93,12 +94,16 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(Engine& engine, std::string& error) {
-  lit_ = std::make_unique<GlProgram>();
+  const char* defines[kVariants] = {"", "#define SHADOWS\n", "#define UNLIT\n"};
+  for (int v = 0; v < kVariants; ++v) {
+    surfaces_[v] = std::make_unique<GlProgram>();
+    if (!surfaces_[v]->Build(GlProgram::kLitVertex, GlProgram::kLitFragment, error, defines[v]))
+      return false;
+  }
   shadow_ = std::make_unique<GlProgram>();
   sky_ = std::make_unique<GlProgram>();
   particle_ = std::make_unique<GlProgram>();
-  if (!lit_->Build(GlProgram::kLitVertex, GlProgram::kLitFragment, error) ||
-      !shadow_->Build(GlProgram::kShadowVertex, GlProgram::kShadowFragment, error) ||
+  if (!shadow_->Build(GlProgram::kShadowVertex, GlProgram::kShadowFragment, error) ||
       !sky_->Build(GlProgram::kSkyVertex, GlProgram::kSkyFragment, error) ||
       !particle_->Build(GlProgram::kParticleVertex, GlProgram::kParticleFragment, error))
     return false;
@@ -111,7 +116,8 @@ bool SceneRenderer::Init(Engine& engine, std::string& error) {
   // Particles: a unit square of corners and per-instance position, size and colour.
   glGenVertexArrays(1, &particleVao_);
   glBindVertexArray(particleVao_);
-  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f, 0.5f, -0.5f, -0.5f, 0.5f, 0.5f, -0.5f, 0.5f};
+  const float corners[] = {-0.5f, -0.5f, 0.5f, -0.5f, 0.5f,  0.5f,
+                           -0.5f, -0.5f, 0.5f, 0.5f,  -0.5f, 0.5f};
   glGenBuffers(1, &particleCorners_);
   glBindBuffer(GL_ARRAY_BUFFER, particleCorners_);
   glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
@@ -124,14 +130,15 @@ bool SceneRenderer::Init(Engine& engine, std::string& error) {
   glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), nullptr);
   glVertexAttribDivisor(1, 1);
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glVertexAttribDivisor(2, 1);
   glBindVertexArray(0);
 
   glGenTextures(1, &shadowMap_);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
-               GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0,
+               GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -202,8 +209,9 @@ void SceneRenderer::Collect(GameObject& object, const Matrix4x4& parent) {
       const Vec2 size = s->Size();
       BlendItem b;
       b.mesh.mesh = &cache_->Mesh({MeshRef::Kind::Quad, ""}).parts[0];
-      b.mesh.world = world * Matrix4x4::TRS({}, {}, {size.x * (s->flipX ? -1.0f : 1.0f),
-                                                     size.y * (s->flipY ? -1.0f : 1.0f), 1});
+      b.mesh.world = world * Matrix4x4::TRS({}, {},
+                                            {size.x * (s->flipX ? -1.0f : 1.0f),
+                                             size.y * (s->flipY ? -1.0f : 1.0f), 1});
       b.mesh.color = s->color;
       b.mesh.texture = cache_->TextureAt(s->sprite->path);
       b.mesh.unlit = true;
@@ -228,8 +236,8 @@ void SceneRenderer::Collect(GameObject& object, const Matrix4x4& parent) {
 
 void SceneRenderer::DrawBatch(const std::vector<float>& instances, int indexCount, unsigned vao) {
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)), instances.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(float)),
+               instances.data(), GL_STREAM_DRAW);
   glBindVertexArray(vao);
   glDrawElementsInstanced(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr,
                           static_cast<GLsizei>(instances.size() / 20));
@@ -256,6 +264,30 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
     if (m.castShadows) casters.push_back(&m);
   std::stable_sort(casters.begin(), casters.end(),
                    [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
+  std::vector<std::pair<const GpuMesh*, std::vector<float>>> batches;
+  for (size_t i = 0; i < casters.size();) {
+    const GpuMesh* mesh = casters[i]->mesh;
+    std::vector<float> instances;
+    for (; i < casters.size() && casters[i]->mesh == mesh; ++i)
+      AppendInstance(instances, casters[i]->world, casters[i]->color);
+    batches.emplace_back(mesh, std::move(instances));
+  }
+  // When nothing that casts a shadow has moved, the map from the last frame is still right;
+  // drawing it is the dearest part of a frame on a software renderer.
+  uint64_t key = 1469598103934665603ull;
+  auto mix = [&key](const void* data, size_t bytes) {
+    const auto* b = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
+  };
+  mix(lightViewProj_.m, sizeof lightViewProj_.m);
+  for (const auto& [mesh, instances] : batches) {
+    mix(&mesh, sizeof mesh);
+    mix(instances.data(), instances.size() * sizeof(float));
+  }
+  if (shadowValid_ && key == shadowKey_) return;
+  shadowKey_ = key;
+  shadowValid_ = true;
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   // Depth is only written with the depth test on (the UI pass of the last frame turned it off).
@@ -268,24 +300,19 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
   glPolygonOffset(2.0f, 4.0f);
   shadow_->Use();
   glUniformMatrix4fv(shadow_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-  std::vector<float> instances;
-  for (size_t i = 0; i < casters.size();) {
-    const GpuMesh* mesh = casters[i]->mesh;
-    instances.clear();
-    for (; i < casters.size() && casters[i]->mesh == mesh; ++i)
-      AppendInstance(instances, casters[i]->world, casters[i]->color);
-    DrawBatch(instances, mesh->indexCount, mesh->vao);
-  }
+  for (const auto& [mesh, instances] : batches) DrawBatch(instances, mesh->indexCount, mesh->vao);
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
-void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera, const Matrix4x4& viewProj) {
+void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera,
+                                  const Matrix4x4& viewProj) {
   std::vector<float> data;
   data.reserve(ps.particles().size() * 8);
   for (const ParticleSystem::Particle& p : ps.particles()) {
     const Color c = ps.ColorAt(p);
-    data.insert(data.end(), {p.position.x, p.position.y, p.position.z, ps.SizeAt(p), c.r, c.g, c.b, c.a});
+    data.insert(data.end(),
+                {p.position.x, p.position.y, p.position.z, ps.SizeAt(p), c.r, c.g, c.b, c.a});
   }
   particle_->Use();
   glUniformMatrix4fv(particle_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
@@ -294,7 +321,8 @@ void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera
   glUniform3f(particle_->Uniform("uRight"), right.x, right.y, right.z);
   glUniform3f(particle_->Uniform("uUp"), up.x, up.y, up.z);
   glBindBuffer(GL_ARRAY_BUFFER, particleInstances_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STREAM_DRAW);
   glBindVertexArray(particleVao_);
   glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(ps.particles().size()));
   ++drawCalls_;
@@ -307,15 +335,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
   Color fog = camera.skyHorizon;
   switch (camera.clearFlags) {
     case CameraClear::Skybox:
+      // The sky itself is drawn after the opaque world, only where nothing covers it.
       glClear(GL_DEPTH_BUFFER_BIT);
-      glDisable(GL_DEPTH_TEST);
-      sky_->Use();
-      glUniformMatrix4fv(sky_->Uniform("uInvViewProj"), 1, GL_FALSE, viewProj.Inverse().m);
-      glUniform3f(sky_->Uniform("uTop"), camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
-      glUniform3f(sky_->Uniform("uHorizon"), fog.r, fog.g, fog.b);
-      glBindVertexArray(emptyVao_);
-      glDrawArrays(GL_TRIANGLES, 0, 3);
-      ++drawCalls_;
       break;
     case CameraClear::SolidColor:
       fog = camera.backgroundColor;
@@ -337,25 +358,32 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
   const Color lc = light ? light->color : Color{0.9f, 0.9f, 0.88f, 1};
   const float li = light ? light->intensity : 0.8f;
   const Color amb = light ? light->ambientColor : Color{0.55f, 0.56f, 0.6f, 1};
-  lit_->Use();
-  glUniformMatrix4fv(lit_->Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-  glUniformMatrix4fv(lit_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-  glUniform3f(lit_->Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
-  glUniform3f(lit_->Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
-  glUniform3f(lit_->Uniform("uAmbient"), amb.r, amb.g, amb.b);
-  glUniform1f(lit_->Uniform("uShadowStrength"), light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
-  const Vec3 eye = camera.transform().position();
-  glUniform3f(lit_->Uniform("uCameraPos"), eye.x, eye.y, eye.z);
-  glUniform3f(lit_->Uniform("uFogColor"), fog.r, fog.g, fog.b);
-  const bool fogged = camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor;
+  const bool fogged =
+      camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor;
   const float far = camera.farClipPlane;
-  glUniform2f(lit_->Uniform("uFog"), fogged ? std::max(40.0f, far * 0.3f) : 1e9f, fogged ? far : 2e9f);
-  glUniform1i(lit_->Uniform("uTex"), 0);
-  glUniform1i(lit_->Uniform("uShadow"), 1);
+  const Vec3 eye = camera.transform().position();
+  for (int v = 0; v < kVariants; ++v) {
+    GlProgram& p = Surface(v);
+    p.Use();
+    glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
+    glUniform3f(p.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
+    glUniform3f(p.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
+    glUniform3f(p.Uniform("uAmbient"), amb.r, amb.g, amb.b);
+    glUniform1f(p.Uniform("uShadowStrength"),
+                light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
+    glUniform3f(p.Uniform("uCameraPos"), eye.x, eye.y, eye.z);
+    glUniform3f(p.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+    glUniform2f(p.Uniform("uFog"), fogged ? std::max(40.0f, far * 0.3f) : 1e9f,
+                fogged ? far : 2e9f);
+    glUniform1i(p.Uniform("uTex"), 0);
+    glUniform1i(p.Uniform("uShadow"), 1);
+  }
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_2D, shadowMap_);
   glActiveTexture(GL_TEXTURE0);
 
+  int current = -1;
   auto setLook = [&](const MeshItem& m) {
     // Faces wind clockwise on screen seen from outside (see MeshData::OrientTriangles).
     if (m.doubleSided) {
@@ -365,19 +393,51 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
       glCullFace(GL_BACK);
       glFrontFace(m.mirrored ? GL_CCW : GL_CW);
     }
+    const int variant = m.unlit ? kUnlit : shadowsOn_ && m.receiveShadows ? kShadowed : kLit;
+    if (variant != current) {
+      Surface(variant).Use();
+      current = variant;
+    }
     glBindTexture(GL_TEXTURE_2D, m.texture);
-    glUniform1i(lit_->Uniform("uUnlit"), m.unlit ? 1 : 0);
-    glUniform1i(lit_->Uniform("uShadows"), shadowsOn_ && m.receiveShadows ? 1 : 0);
-    glUniform2f(lit_->Uniform("uTiling"), m.tiling.x, m.tiling.y);
+    glUniform2f(Surface(variant).Uniform("uTiling"), m.tiling.x, m.tiling.y);
   };
-  std::vector<float> instances;
+  // Opaque batches nearest first, so that hidden pixels fail the depth test before shading.
+  struct Batch {
+    size_t first, count;
+    float nearest;
+  };
+  std::vector<Batch> batches;
   for (size_t i = 0; i < opaque_.size();) {
-    const MeshItem& first = opaque_[i];
+    Batch b{i, 0, 1e30f};
+    for (; i < opaque_.size() && opaque_[i].Key() == opaque_[b.first].Key(); ++i, ++b.count)
+      b.nearest =
+          std::min(b.nearest, view.MultiplyPoint(opaque_[i].world.MultiplyPoint({0, 0, 0})).z);
+    batches.push_back(b);
+  }
+  std::stable_sort(batches.begin(), batches.end(),
+                   [](const Batch& a, const Batch& b) { return a.nearest < b.nearest; });
+  std::vector<float> instances;
+  for (const Batch& b : batches) {
+    const MeshItem& first = opaque_[b.first];
     setLook(first);
     instances.clear();
-    for (; i < opaque_.size() && opaque_[i].Key() == first.Key(); ++i)
+    for (size_t i = b.first; i < b.first + b.count; ++i)
       AppendInstance(instances, opaque_[i].world, opaque_[i].color);
     DrawBatch(instances, first.mesh->indexCount, first.mesh->vao);
+  }
+
+  if (camera.clearFlags == CameraClear::Skybox) {
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    sky_->Use();
+    glUniformMatrix4fv(sky_->Uniform("uInvViewProj"), 1, GL_FALSE, viewProj.Inverse().m);
+    glUniform3f(sky_->Uniform("uTop"), camera.skyTop.r, camera.skyTop.g, camera.skyTop.b);
+    glUniform3f(sky_->Uniform("uHorizon"), fog.r, fog.g, fog.b);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++drawCalls_;
+    glDepthMask(GL_TRUE);
+    current = -1;
   }
 
   // See-through things, far to near, over the opaque world; they do not hide each other.
@@ -392,7 +452,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
     if (b.particles) {
       glDisable(GL_CULL_FACE);
       DrawParticles(*b.particles, camera, viewProj);
-      lit_->Use();
+      current = -1;
       continue;
     }
     setLook(b.mesh);
@@ -425,7 +485,8 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   std::stable_sort(opaque_.begin(), opaque_.end(),
                    [](const MeshItem& a, const MeshItem& b) { return a.Key() < b.Key(); });
   const Light* light = Light::main();
-  const Vec3 lightDir = light ? light->Direction() : Vec3{-0.3f, -0.85f, 0.42f} / Vec3{-0.3f, -0.85f, 0.42f}.Magnitude();
+  const Vec3 lightDir = light ? light->Direction()
+                              : Vec3{-0.3f, -0.85f, 0.42f} / Vec3{-0.3f, -0.85f, 0.42f}.Magnitude();
   shadowsOn_ = light && light->shadows && !opaque_.empty();
   if (shadowsOn_) DrawShadows(*cameras.front(), lightDir);
   for (Camera* camera : cameras) DrawCamera(*camera, width, height, lightDir);

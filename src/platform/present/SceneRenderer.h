@@ -3,7 +3,9 @@
 // meshes grouped by mesh and look (one instanced draw call a group), then see-through meshes,
 // sprites and particles from far to near. One directional light with a shadow map lights the
 // scene.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Math.h"
@@ -43,12 +45,18 @@ class SceneRenderer {
   void DrawParticles(const ParticleSystem& ps, const Camera& camera, const Matrix4x4& viewProj);
 
   std::unique_ptr<GpuCache> cache_;
-  std::unique_ptr<GlProgram> lit_, shadow_, sky_, particle_;
+  // Surface programs: lit without shadows, lit with shadows, unlit.
+  enum Variant { kLit, kShadowed, kUnlit, kVariants };
+  GlProgram& Surface(int variant) { return *surfaces_[variant]; }
+  std::unique_ptr<GlProgram> surfaces_[kVariants];
+  std::unique_ptr<GlProgram> shadow_, sky_, particle_;
   unsigned instanceBuffer_ = 0;
   unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
   unsigned emptyVao_ = 0;
   unsigned shadowFbo_ = 0, shadowMap_ = 0;
-  int shadowSize_ = 2048;
+  int shadowSize_ = 1536;
+  uint64_t shadowKey_ = 0;  // what the shadow map shows (a hash of the casters and the light)
+  bool shadowValid_ = false;
   Matrix4x4 lightViewProj_;
   bool shadowsOn_ = false;
   std::vector<MeshItem> opaque_;

@@ -35,7 +35,8 @@ std::vector<uint32_t> CodePoints(const std::string& s) {
       continue;
     }
     uint32_t cp = extra == 0 ? c : c & (0x3F >> extra);
-    for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
+    for (int k = 1; k <= extra; ++k)
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + static_cast<size_t>(k)]) & 0x3F);
     out.push_back(cp);
     i += static_cast<size_t>(extra) + 1;
   }
@@ -83,8 +84,9 @@ int TextRenderer::LineHeight(const std::string& font, int pixelSize) {
   return f->font ? TTF_FontLineSkip(f->font) : 0;
 }
 
-const TextRenderer::Rendered& TextRenderer::Render(const std::string& text, const std::string& fontPath,
-                                                   int pixelSize, int wrapWidth, Align align) {
+const TextRenderer::Rendered& TextRenderer::Render(const std::string& text,
+                                                   const std::string& fontPath, int pixelSize,
+                                                   int wrapWidth, Align align) {
   pixelSize = std::clamp(pixelSize, 1, 512);
   const std::string path = fontPath.empty() ? kDefaultFont : fontPath;
   auto key = std::make_tuple(text, path, pixelSize, wrapWidth, static_cast<int>(align));
@@ -110,8 +112,8 @@ const TextRenderer::Rendered& TextRenderer::Render(const std::string& text, cons
                                 : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                          : TTF_WRAPPED_ALIGN_RIGHT);
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
-                                                       static_cast<Uint32>(std::max(0, wrapWidth)));
+  SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(
+      font, text.c_str(), white, static_cast<Uint32>(std::max(0, wrapWidth)));
   if (!surface) return cache_[key] = r;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(surface);
@@ -123,7 +125,8 @@ const TextRenderer::Rendered& TextRenderer::Render(const std::string& text, cons
   SDL_LockSurface(rgba);
   for (int y = 0; y < rgba->h; ++y)
     std::memcpy(image.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(rgba->w) * 4,
-                static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
+                static_cast<const uint8_t*>(rgba->pixels) +
+                    static_cast<size_t>(y) * static_cast<size_t>(rgba->pitch),
                 static_cast<size_t>(rgba->w) * 4);
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);

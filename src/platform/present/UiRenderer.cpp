@@ -32,9 +32,11 @@ bool UiRenderer::Init(std::string& error) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(2 * sizeof(float)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(4 * sizeof(float)));
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(4 * sizeof(float)));
   glBindVertexArray(0);
   return true;
 }
@@ -43,8 +45,8 @@ void UiRenderer::Flush() {
   if (batch_.empty()) return;
   glBindTexture(GL_TEXTURE_2D, batchTexture_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)), batch_.data(),
-               GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)),
+               batch_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
   ++drawCalls_;
   batch_.clear();
@@ -79,7 +81,8 @@ void UiRenderer::Sliced(const Rect& r, float bpx[4], float buv[4], Color c, unsi
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
-      const Vec2 corners[4] = {{xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
+      const Vec2 corners[4] = {
+          {xs[i], ys[j]}, {xs[i + 1], ys[j]}, {xs[i + 1], ys[j + 1]}, {xs[i], ys[j + 1]}};
       Quad(corners, {us[i], vs[j]}, {us[i + 1], vs[j + 1]}, c, texture);
     }
 }
@@ -88,8 +91,10 @@ void UiRenderer::DrawImage(const UiDrawItem& item, GpuCache& cache) {
   const unsigned texture = item.sprite ? cache.TextureAt(item.sprite->path) : white_;
   const Rect local = item.rect->rect();
   const Transform& t = item.object->transform();
-  const Vec3 c0 = t.TransformPoint({local.x, local.y, 0}), c1 = t.TransformPoint({local.xMax(), local.y, 0}),
-             c2 = t.TransformPoint({local.xMax(), local.yMax(), 0}), c3 = t.TransformPoint({local.x, local.yMax(), 0});
+  const Vec3 c0 = t.TransformPoint({local.x, local.y, 0}),
+             c1 = t.TransformPoint({local.xMax(), local.y, 0}),
+             c2 = t.TransformPoint({local.xMax(), local.yMax(), 0}),
+             c3 = t.TransformPoint({local.x, local.yMax(), 0});
   const Sprite* s = item.sprite;
   if (s && s->HasBorder() && s->width > 0 && s->height > 0) {
     // Borders are sprite pixels; on screen they scale with the canvas.
@@ -110,7 +115,8 @@ void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
   const Text& label = *item.text;
   const Rect& r = item.screenRect;
   const float scale = item.canvas ? item.canvas->EffectiveScaleFactor() : 1.0f;
-  const int pixelSize = std::max(1, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * scale)));
+  const int pixelSize =
+      std::max(1, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * scale)));
   const int a = static_cast<int>(label.alignment);
   const int column = a % 3, row = a / 3;  // 0 left/upper, 1 centre/middle, 2 right/lower
   const TextRenderer::Align align = column == 0   ? TextRenderer::Align::Left
@@ -138,8 +144,8 @@ void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
   Quad(corners, {0, 0}, {1, 1}, item.color, img.texture);
 }
 
-void UiRenderer::Draw(const std::vector<UiDrawItem>& items, GpuCache& cache, TextRenderer& text, int width,
-                      int height) {
+void UiRenderer::Draw(const std::vector<UiDrawItem>& items, GpuCache& cache, TextRenderer& text,
+                      int width, int height) {
   drawCalls_ = 0;
   height_ = height;
   white_ = cache.White();

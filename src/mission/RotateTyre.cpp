@@ -1,0 +1,16 @@
+#include "mission/RotateTyre.h"
+
+#include "platform/RotationUtil.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+namespace {
+constexpr float kDegreesPerFrame = 10.0f;
+}  // namespace
+
+void RotateTyre::Update() { RotationUtil::Rotate(transform(), {1, 0, 0}, kDegreesPerFrame, true); }
+
+void RotateTyre::Describe(TypeBuilder<RotateTyre>&) {}
+
+}  // namespace cp

@@ -1,0 +1,21 @@
+#include "mission/Rotator.h"
+
+#include "platform/RotationUtil.h"
+#include "platform/Time.h"
+#include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void Rotator::Update() {
+  time += Time::deltaTime();
+  const float yaw = RotationUtil::EulerAngles(transform().rotation()).y;
+  transform().SetRotation(Quat::Euler({0, yaw + curve.Evaluate(time) * speed, 0}));
+}
+
+void Rotator::Describe(TypeBuilder<Rotator>& t) {
+  t.Field("curve", &Rotator::curve)      // degrees added per frame (× speed) over time
+      .Field("speed", &Rotator::speed);  // multiplies the curve's value
+}
+
+}  // namespace cp

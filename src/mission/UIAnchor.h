@@ -1,0 +1,27 @@
+#pragma once
+// Pins an interface element to a character on screen: every frame the element goes to the screen
+// point at which `cam` sees the character's position plus `offSet`.
+#include "platform/Camera.h"
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "platform/Transform.h"
+
+namespace cp {
+
+class UIAnchor final : public Component {
+ public:
+  Ref<Camera> cam;
+  Ref<Transform> character;
+  Vec3 offSet;
+
+  /// Places the element over the character.
+  void Update() override;
+
+  static void Describe(TypeBuilder<UIAnchor>& t);
+
+ private:
+  bool reportedNoCamera_ = false;
+  bool reportedNoCharacter_ = false;
+};
+
+}  // namespace cp

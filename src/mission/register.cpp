@@ -1,0 +1,63 @@
+#include "core/GameTypes.h"
+#include "mission/Activity.h"
+#include "mission/ActivityManager.h"
+#include "mission/CameraLookAt.h"
+#include "mission/ChangeCameraViews.h"
+#include "mission/Dialogue.h"
+#include "mission/DialogueManager.h"
+#include "mission/MoveCamera.h"
+#include "mission/MoveCharacter.h"
+#include "mission/MyTimer.h"
+#include "mission/PlayerlookAt.h"
+#include "mission/RotateCamera.h"
+#include "mission/RotateHelper.h"
+#include "mission/RotateObject.h"
+#include "mission/RotateObjectSimple.h"
+#include "mission/RotateTyre.h"
+#include "mission/Rotator.h"
+#include "mission/Slided.h"
+#include "mission/StartTimer.h"
+#include "mission/Texting.h"
+#include "mission/TimelineController.h"
+#include "mission/TimelineEvents.h"
+#include "mission/TimelineManager.h"
+#include "mission/Trails.h"
+#include "mission/TriggerEvent.h"
+#include "mission/UIAnchor.h"
+#include "mission/WaitTrigger.h"
+#include "mission/cameraMove.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void RegisterMissionTypes(TypeRegistry& registry) {
+  registry.Add<Activity>("Activity");
+  registry.Add<ActivityManager>("ActivityManager");
+  registry.Add<Dialogue>("Dialogue");
+  registry.Add<DialogueManager>("DialogueManager");
+  registry.Add<MyTimer>("MyTimer");
+  registry.Add<StartTimer>("StartTimer");
+  registry.Add<Texting>("Texting");
+  registry.Add<TimelineController>("TimelineController");
+  registry.Add<TimelineEvents>("TimelineEvents");
+  registry.Add<TimelineManager>("TimelineManager");
+  registry.Add<TriggerEvent>("TriggerEvent");
+  registry.Add<WaitTrigger>("WaitTrigger");
+  registry.Add<cameraMove>("cameraMove");
+  registry.Add<CameraLookAt>("CameraLookAt");
+  registry.Add<ChangeCameraViews>("ChangeCameraViews");
+  registry.Add<MoveCamera>("MoveCamera");
+  registry.Add<MoveCharacter>("MoveCharacter");
+  registry.Add<PlayerlookAt>("PlayerlookAt");
+  registry.Add<RotateCamera>("RotateCamera");
+  registry.Add<RotateHelper>("RotateHelper");
+  registry.Add<RotateObject>("RotateObject");
+  registry.Add<RotateObjectSimple>("RotateObjectSimple");
+  registry.Add<RotateTyre>("RotateTyre");
+  registry.Add<Rotator>("Rotator");
+  registry.Add<Slided>("Slided");
+  registry.Add<Trails>("Trails");
+  registry.Add<UIAnchor>("UIAnchor");
+}
+
+}  // namespace cp

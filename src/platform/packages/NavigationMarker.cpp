@@ -1,0 +1,10 @@
+#include "platform/packages/NavigationMarker.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+// No fields: scene data switches it through Behaviour.enabled.
+void NavigationMarker::Describe(TypeBuilder<NavigationMarker>&) {}
+
+}  // namespace cp

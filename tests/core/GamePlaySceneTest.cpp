@@ -1,0 +1,315 @@
+// The game's own gameplay scene: what it holds, the order in which its components are created,
+// each level's opening, and whole levels played through a waypoint to the win panel and through
+// a timer to the fail panel.
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/GameManager.h"
+#include "core/LevelFixture.h"
+#include "core/SaveManager.h"
+#include "mission/ActivityManager.h"
+#include "mission/Cutscene.h"
+#include "mission/DialogueManager.h"
+#include "mission/TimelineManager.h"
+#include "platform/Animator.h"
+#include "platform/CanvasGroup.h"
+#include "platform/MoveInput.h"
+#include "platform/PlayableDirector.h"
+#include "platform/Transform.h"
+
+namespace cp {
+namespace {
+
+using nlohmann::json;
+
+constexpr double kStep = 1.0 / 64.0;  // the fixture's frame
+// The opening cutscene of each level, by level index.
+constexpr Cutscene kOpening[] = {
+    Cutscene::Level1StartingTimeLine, Cutscene::Level2StartingTimeLine,
+    Cutscene::Level3StartingTimeLine, Cutscene::Level4StartingTimeLine,
+    Cutscene::Level5StartingTimeLine, Cutscene::Level6StartingTimeLine,
+    Cutscene::Level7StartingTimeLine, Cutscene::Level8StartingTimeLine,
+    Cutscene::Level9StartingTimeLine, Cutscene::Level10StartingTimeLine};
+
+class GamePlaySceneTest : public test::LevelFixture {
+ protected:
+  void SetUp() override {
+    LevelFixture::SetUp();
+    UseGamePlay();
+  }
+  void TearDown() override {
+    MoveInput::Reset();
+    LevelFixture::TearDown();
+  }
+
+  /// Writes the game's own gameplay scene for this test, after `edit` has changed it.
+  void UseGamePlay(const std::function<void(json&)>& edit = nullptr) {
+    std::ifstream in(std::filesystem::path(CHECKPOINT_SOURCE_ASSETS) / "scenes" / "GamePlay.json");
+    json scene = json::parse(in);
+    if (edit) edit(scene);
+    WriteScene("GamePlay", scene.dump(1));
+  }
+  static json& TopLevel(json& scene, const std::string& name) {
+    for (json& o : scene["objects"])
+      if (o["name"] == name) return o;
+    throw std::runtime_error("no top-level object " + name);
+  }
+  /// Adds `object` under the activity of level index `level`.
+  static void AddToLevel(json& scene, int level, json object) {
+    json& activity = TopLevel(scene, "Activities")["children"][level];
+    activity["children"].push_back(std::move(object));
+  }
+
+  bool Click(const std::string& path) {
+    Button* b = Find(path).GetComponent<Button>();
+    if (!b) throw std::runtime_error("no button at " + path);
+    return b->Click();
+  }
+  CanvasGroup& Hud() { return *Find("UI/HUD").GetComponent<CanvasGroup>(); }
+  PlayableDirector& Director() { return *Find("Director").GetComponent<PlayableDirector>(); }
+  /// Lets the activity open the task panel, closes it, and plays the opening cutscene out.
+  void PlayOpening() {
+    Run(0.5);
+    ASSERT_TRUE(Active("UI/TaskPanel"));
+    ASSERT_TRUE(Click("UI/TaskPanel/Window/Ok"));
+    Run(4.0 + kStep);
+    ASSERT_TRUE(Gm().player->activeSelf()) << "still in the cutscene";
+  }
+  /// Walks the player forward (away from the camera) until `done` or `seconds` have passed.
+  void WalkForwardUntil(const std::function<bool()>& done, double seconds) {
+    MoveInput::SetKey("W", true);
+    for (int i = 0; i < static_cast<int>(seconds / kStep) && !done(); ++i) Frame();
+    MoveInput::SetKey("W", false);
+  }
+  static int AdvertRequests() { return VideoRequests() + InterstitialAdNetwork::ShownCount(); }
+};
+
+TEST_F(GamePlaySceneTest, TheSceneHoldsEveryCutsceneLevelTaskPlayerAndDog) {
+  StartLevel(0);
+  const TimelineManager& cutscenes = *TimelineManager::Instance();
+  ASSERT_EQ(cutscenes.Custscens.size(), static_cast<size_t>(kCutsceneCount));
+  for (int i = 0; i < kCutsceneCount; ++i)
+    EXPECT_EQ(cutscenes.Custscens[i]->path,
+              "timelines/" + std::string(CutsceneName(static_cast<Cutscene>(i))) + ".json")
+        << "cutscene " << i;
+  const ActivityManager& activities = *ActivityManager::Instance();
+  ASSERT_EQ(activities.Activity.size(), 10u);
+  for (int i = 0; i < 10; ++i)
+    EXPECT_EQ(activities.Activity[i]->name, "Level" + std::to_string(i + 1));
+  ASSERT_EQ(Gm().LevelTasks.size(), 10u);
+  for (const std::string& task : Gm().LevelTasks) EXPECT_FALSE(task.empty());
+  // Gangster mode starts with character 0, police mode with 3.
+  EXPECT_GE(Gm().Players.size(), 4u);
+  EXPECT_EQ(Gm().Dogs->childCount(), 3);
+  for (GameObject* panel :
+       {Gm().TaskPanel.Get(), Gm().LevelFailPanel.Get(), Gm().LevelCompletePanel.Get(),
+        Gm().PausePanel.Get(), Gm().loading.Get(), Gm().skipPanel.Get(), Gm().Fade.Get()}) {
+    ASSERT_NE(panel, nullptr);
+    EXPECT_FALSE(panel->activeSelf()) << panel->Path();
+  }
+  EXPECT_NE(Gm().ObjectivePanel->GetComponent<Animator>(), nullptr);
+  EXPECT_TRUE(DialogueManager::Instance);
+  EXPECT_FALSE(Debug::ContainsFragment("Fault: "));
+}
+
+TEST_F(GamePlaySceneTest,
+       SharedManagersAreCreatedBeforeTheLevelManagerWhateverTheirPlaceInTheFile) {
+  StartEmpty();
+  const TypeRegistry& types = engine_->Registry();
+  for (const char* early : {"TimelineManager", "DialogueManager", "ActivityManager", "SaveManager",
+                            "soundHandler", "Adds"})
+    EXPECT_LT(types.Find(early)->creationOrder, types.Find("GameManager")->creationOrder) << early;
+  EXPECT_LT(types.Find("GameManager")->creationOrder, types.Find("Activity")->creationOrder);
+
+  for (bool levelManagerFirst : {false, true}) {
+    SCOPED_TRACE(levelManagerFirst ? "level manager listed first" : "as shipped");
+    UseGamePlay([&](json& scene) {
+      json& components = TopLevel(scene, "Managers")["components"];
+      if (levelManagerFirst) std::reverse(components.begin(), components.end());
+    });
+    StartEmpty();
+    PlayerPrefs::SetInt("CurrentLevel", 4);
+    PlayerPrefs::SetInt("CurrentCharacter", 3);
+    ASSERT_TRUE(engine_->Scenes().LoadNow("GamePlay"));
+    // Creation only, no frame yet: the level manager found the cutscene player registered...
+    ASSERT_TRUE(GameManager::Instance);
+    ASSERT_TRUE(TimelineManager::Instance());
+    EXPECT_EQ(TimelineManager::Instance()->Player.Get(), Gm().Players[3].Get());
+    EXPECT_TRUE(ActivityManager::Instance());
+    EXPECT_TRUE(SaveManager::Instance());
+    EXPECT_TRUE(DialogueManager::Instance);
+    EXPECT_TRUE(Active("ENV"));
+    // ...and every activity switched itself off before any first-frame work.
+    for (int i = 1; i <= 10; ++i) EXPECT_FALSE(Active("Activities/Level" + std::to_string(i)));
+    Frame();
+    for (int i = 1; i <= 10; ++i)
+      EXPECT_EQ(Active("Activities/Level" + std::to_string(i)), i == 5) << "Level" << i;
+    EXPECT_TRUE(Gm().Players[3]->activeSelf());
+  }
+}
+
+TEST_F(GamePlaySceneTest, EachLevelOpensItsTaskPanelAndPlaysItsOpeningCutscene) {
+  for (int level = 0; level < 10; ++level) {
+    SCOPED_TRACE(level);
+    StartLevel(level, level);
+    Run(0.5);
+    ASSERT_TRUE(Active("UI/TaskPanel"));
+    EXPECT_EQ(Gm().LevelTaskText->text, Gm().LevelTasks[level]);
+    EXPECT_EQ(Time::timeScale(), 0);
+    // Cutscene mode, the level's opening timeline waiting for the task to be read.
+    ASSERT_TRUE(Director().IsPlaying());
+    EXPECT_EQ(Director().playableAsset->path,
+              "timelines/" + std::string(CutsceneName(kOpening[level])) + ".json");
+    EXPECT_EQ(Hud().alpha, 0);
+    EXPECT_FALSE(Gm().player->activeSelf());
+    EXPECT_TRUE(Active("CutsceneCamera"));
+    const double held = Director().time();  // at most the frame in which it started
+    Run(1.0);
+    EXPECT_EQ(Director().time(), held);
+
+    ASSERT_TRUE(Click("UI/TaskPanel/Window/Ok"));
+    EXPECT_FALSE(Active("UI/TaskPanel"));
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_EQ(DialogueManager::Instance->Dialogue->text, Gm().LevelTasks[level]);
+    Run(4.0 + kStep);
+    EXPECT_FALSE(Director().IsPlaying());
+    EXPECT_EQ(Hud().alpha, 1);
+    EXPECT_TRUE(Gm().player->activeSelf());
+    EXPECT_FALSE(Active("CutsceneCamera"));
+  }
+  EXPECT_FALSE(Debug::ContainsFragment("Fault: "));
+}
+
+TEST_F(GamePlaySceneTest, SkippingTheOpeningCutsceneEndsItAFewFramesLater) {
+  StartLevel(2, 2);
+  Run(0.5);
+  Click("UI/TaskPanel/Window/Ok");
+  Run(1.0);
+  ASSERT_FALSE(Gm().player->activeSelf());
+  ASSERT_TRUE(Click("UI/CutsceneUI/SkipCutscene"));
+  Run(0.125);
+  EXPECT_TRUE(Gm().player->activeSelf());
+  EXPECT_FALSE(Active("UI/CutsceneUI"));
+}
+
+TEST_F(GamePlaySceneTest, HudButtonsReachTheLevelManager) {
+  StartLevel(4, 4);
+  PlayOpening();
+  const struct {
+    const char* button;
+    const char* panel;
+    bool shown;
+    float timeScale;
+  } presses[] = {
+      {"UI/HUD/Pause", "UI/PausePanel", true, 0},
+      {"UI/PausePanel/Window/Resume", "UI/PausePanel", false, 1},
+      {"UI/HUD/Skip", "UI/SkipPanel", true, 0.001f},
+      {"UI/SkipPanel/Window/No", "UI/SkipPanel", false, 1},
+  };
+  for (const auto& p : presses) {
+    SCOPED_TRACE(p.button);
+    ASSERT_TRUE(Click(p.button));
+    EXPECT_EQ(Active(p.panel), p.shown);
+    EXPECT_FLOAT_EQ(Time::timeScale(), p.timeScale);
+  }
+  ASSERT_TRUE(Click("UI/HUD/Info"));
+  Run(0.5);
+  EXPECT_TRUE(Find("UI/ObjectivePanel").GetComponent<Animator>()->GetBool("Open"));
+  ASSERT_TRUE(Click("UI/ObjectivePanel/Window/Close"));
+  EXPECT_FALSE(Find("UI/ObjectivePanel").GetComponent<Animator>()->GetBool("Open"));
+  ASSERT_TRUE(Click("UI/HUD/Audio"));
+  EXPECT_EQ(PlayerPrefs::GetInt("soundpref", 0), 1);
+}
+
+// A waypoint a few steps in front of the player that completes the level.
+json Waypoint() {
+  return json::parse(R"({"name": "Waypoint", "position": [0, 1, -3], "components": [
+    {"type": "BoxCollider", "isTrigger": true},
+    {"type": "WaitTrigger", "TriggerEvents": [
+      {"target": "Activities/Level2", "call": "Activity.ActivityComplete"},
+      {"target": "Managers", "call": "GameManager.ActivityCompleted", "arg": 1.0}]}]})");
+}
+
+TEST_F(GamePlaySceneTest, ALevelPlayedThroughAWaypointToTheWinPanelAndOn) {
+  UseGamePlay([](json& scene) { AddToLevel(scene, 1, Waypoint()); });
+  StartLevel(1, 1);
+  PlayOpening();
+  EXPECT_EQ(Cash(), 500);
+  WalkForwardUntil([&] { return Cash() != 500; }, 4.0);
+  // The activity's reward and the level manager's, at once.
+  EXPECT_EQ(Cash(), 2000);
+  EXPECT_FALSE(Active("UI/LevelCompletePanel"));
+  Run(1.0);
+  EXPECT_TRUE(Active("UI/LevelCompletePanel"));
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_EQ(Unlocked(), 2);
+  EXPECT_EQ(Level(), 1);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"GamePlay1", "LevelComplete1"}));
+  EXPECT_EQ(AdvertRequests(), 1);
+
+  ASSERT_TRUE(Click("UI/LevelCompletePanel/Window/Next"));
+  EXPECT_EQ(Level(), 2);
+  EXPECT_TRUE(Active("UI/Loading"));
+  Run(3.0 + 2 * kStep);
+  EXPECT_EQ(sceneChanges_.back(), "GamePlay");
+  EXPECT_TRUE(Active("Activities/Level3"));
+  EXPECT_EQ(Events().back(), "GamePlay2");
+  EXPECT_EQ(Cash(), 2000);
+}
+
+TEST_F(GamePlaySceneTest, ALevelPlayedThroughATimerToTheFailPanelAndRestarted) {
+  UseGamePlay([](json& scene) {
+    AddToLevel(scene, 2, json::parse(R"({"name": "Timer", "components": [
+      {"type": "Text"}, {"type": "MyTimer", "timerText": "Activities/Level3/Timer", "levelTime": 10}]})"));
+  });
+  StartLevel(2, 5);
+  PlayOpening();  // the limit counts from the level's start, paused while the task is shown
+  Run(5.0);       // about 5.5 s are left after the opening
+  EXPECT_FALSE(Active("UI/LevelFailPanel"));
+  Run(1.0);
+  EXPECT_TRUE(Active("UI/LevelFailPanel"));
+  EXPECT_EQ(Time::timeScale(), 0);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
+  EXPECT_EQ(Events(), (std::vector<std::string>{"GamePlay2", "LevelFailed2"}));
+  EXPECT_EQ(AdvertRequests(), 1);
+  EXPECT_EQ(Cash(), 500);
+  EXPECT_EQ(Unlocked(), 5);
+
+  ASSERT_TRUE(Click("UI/LevelFailPanel/Window/Restart"));
+  EXPECT_EQ(Time::timeScale(), 1);
+  EXPECT_FLOAT_EQ(AudioListener::volume(), 1);
+  Run(3.0 + 2 * kStep);
+  EXPECT_EQ(sceneChanges_.back(), "GamePlay");
+  EXPECT_EQ(Level(), 2);
+  EXPECT_TRUE(Active("Activities/Level3"));
+  EXPECT_FALSE(Active("UI/LevelFailPanel"));
+}
+
+TEST_F(GamePlaySceneTest, ATimerRunningOutWhileTheNextLevelLoadsShowsNoFailPanel) {
+  UseGamePlay([](json& scene) {
+    AddToLevel(scene, 1, Waypoint());
+    AddToLevel(scene, 1, json::parse(R"({"name": "Timer", "components": [
+      {"type": "Text"}, {"type": "MyTimer", "timerText": "Activities/Level2/Timer", "levelTime": 7}]})"));
+  });
+  StartLevel(1, 1);
+  PlayOpening();  // about 2.5 s of the limit left
+  Gm().player->transform().SetPosition({0, 0, -3});
+  Run(1.0 + 2 * kStep);
+  ASSERT_TRUE(Active("UI/LevelCompletePanel"));
+  ASSERT_TRUE(Click("UI/LevelCompletePanel/Window/Next"));
+  Run(3.0 + 2 * kStep);
+  EXPECT_TRUE(Debug::Contains("GameOver ignored: the next scene is already loading"));
+  EXPECT_EQ(sceneChanges_.back(), "GamePlay");
+  EXPECT_TRUE(Active("Activities/Level3"));
+  EXPECT_FALSE(Active("UI/LevelFailPanel"));
+  EXPECT_EQ(Events(), (std::vector<std::string>{"GamePlay1", "LevelComplete1", "GamePlay2"}));
+}
+
+}  // namespace
+}  // namespace cp

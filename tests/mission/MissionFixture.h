@@ -1,0 +1,94 @@
+#pragma once
+// Mission tests: the game fixture with the engine probe registered (so scene wiring can be
+// watched), test-only assets under assets/test/, and time stepped in 10-ms frames, on which the
+// 0.04 s, 0.15 s, 2 s and 6 s waits of cutscenes and dialogue land exactly.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/Debug.h"
+#include "support/EngineProbe.h"
+#include "support/GameFixture.h"
+
+namespace cp::test {
+
+class MissionFixture : public GameFixture {
+ protected:
+  static constexpr double kTick = 0.01;
+
+  void SetUp() override {
+    GameFixture::SetUp();
+    Journal().clear();
+  }
+
+  /// Writes assets/test/<path> (the game's own asset folders are links to the sources).
+  void WriteTestAsset(const std::string& path, const std::string& text) {
+    const std::filesystem::path file = dir_.Path() / "test" / path;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+  }
+  /// A panel controller with the bool "Open": assets/test/animators/Panel.json.
+  void WritePanelAnimator() {
+    WriteTestAsset("animators/Panel.json", R"({"parameters": [{"name": "Open", "type": "bool"}],
+      "layers": [{"name": "Base", "states": [{"name": "Idle"}]}]})");
+  }
+  /// Writes scene `name` and loads it in a new engine that also knows the probe type.
+  void Load(const std::string& name, const std::string& json) {
+    WriteScene(name, json);
+    StartEmpty();
+    RegisterProbe();
+    if (engine_->Scenes().LoadNow(name)) return;
+    std::string log;
+    for (const std::string& line : Debug::Lines()) log += line + "\n";
+    FAIL() << "scene " << name << " did not load:\n" << log;
+  }
+  void RegisterProbe() { engine_->Registry().Add<Probe>("Probe"); }
+
+  /// One 10-ms frame.
+  void Tick() { engine_->Step(kTick); }
+  /// 10-ms frames until `seconds` of unscaled time have passed.
+  void RunFor(double seconds) {
+    const long frames = std::lround(seconds / kTick);
+    for (long i = 0; i < frames; ++i) Tick();
+  }
+
+  template <class T>
+  T& Get(const std::string& path) {
+    T* c = Find(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no such component at " + path);
+    return *c;
+  }
+  Probe& ProbeAt(const std::string& path) { return Get<Probe>(path); }
+
+  /// The journal since the last call, and clears it.
+  static std::vector<std::string> Take() {
+    std::vector<std::string> out;
+    out.swap(Journal());
+    return out;
+  }
+  /// The operations the probes received since the last call (their lifecycle hooks left out).
+  static std::vector<std::string> TakeCalls() {
+    std::vector<std::string> calls;
+    for (const std::string& entry : Take()) {
+      const std::string hook = entry.substr(entry.rfind('.') + 1);
+      if (hook != "Awake" && hook != "OnEnable" && hook != "Start" && hook != "Update" &&
+          hook != "LateUpdate" && hook != "OnDisable" && hook != "OnDestroy")
+        calls.push_back(entry);
+    }
+    return calls;
+  }
+  /// The contained-fault lines logged so far.
+  static std::vector<std::string> Faults() {
+    std::vector<std::string> out;
+    for (const std::string& line : Debug::Lines())
+      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
+    return out;
+  }
+};
+
+}  // namespace cp::test
