@@ -96,8 +96,11 @@ void Engine::Step(double realDt) {
   RunPendingStarts();
 
   fixedAccumulatorUs_ += time_.clockUs - before;
-  while (fixedAccumulatorUs_ >= kFixedStepUs) {
+  for (bool first = true; fixedAccumulatorUs_ >= kFixedStepUs; first = false) {
     fixedAccumulatorUs_ -= kFixedStepUs;
+    // A component created by a trigger notification gets its first frame before the next
+    // step can notify it: nothing reaches a component before its Start.
+    if (!first) RunPendingStarts();
     for (size_t i = 0; i < services_.size(); ++i) services_[i]->FixedStep(0.02f);
   }
 

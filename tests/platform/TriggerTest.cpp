@@ -222,3 +222,45 @@ TEST_F(TriggerTest, BadSizeOfA2DColliderIsReportedAndItsMagnitudeUsed) {
 
 }  // namespace
 }  // namespace cp::test
+
+namespace cp::test {
+namespace {
+
+// Switches on the object named "Late" when something enters its zone.
+class LateSpawner : public Component {
+ public:
+  void OnTriggerEnter(Collider&) override { Engine::Current().Find("Late")->SetActive(true); }
+};
+
+// Writes its first frame and its trigger notifications into the journal.
+class StartProbe : public Component {
+ public:
+  void Start() override { TriggerJournal().push_back(gameObject().name + " start"); }
+  void OnTriggerEnter(Collider& other) override {
+    TriggerJournal().push_back(gameObject().name + " enter " + other.gameObject().name);
+  }
+};
+
+TEST_F(TriggerTest, AnObjectSwitchedOnByATriggerStartsBeforeTheNextStepNotifiesIt) {
+  engine_->Registry().Add<LateSpawner>("LateSpawner");
+  engine_->Registry().Add<StartProbe>("StartProbe");
+  Load(Scene(R"({"name": "Walker", "tag": "Player", "position": [0, 1, 0],
+        "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+                       {"type": "Rigidbody", "isKinematic": true}]},
+      {"name": "Zone", "position": [0, 1, 0],
+        "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]},
+                       {"type": "LateSpawner"}]},
+      {"name": "Late", "active": false, "position": [10, 1, 0],
+        "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
+                       {"type": "Rigidbody", "isKinematic": true}, {"type": "StartProbe"}]},
+      {"name": "Zone2", "position": [10, 1, 0],
+        "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]}]})"));
+  // One long frame holds two physics steps: the first switches "Late" on, the second is the
+  // first that can see it inside Zone2.
+  engine_->Step(0.04);
+  engine_->Step(kStep);
+  EXPECT_EQ(TriggerJournal(), (Lines{"Late start", "Late enter Zone2"}));
+}
+
+}  // namespace
+}  // namespace cp::test
