@@ -28,7 +28,7 @@ using nlohmann::json;
 // What a step's key must hold.
 enum class KeyType { String, Number, Value, Any };
 
-struct KeySpec {
+struct KeyRule {
   const char* name;
   KeyType type;
   bool required;
@@ -36,8 +36,8 @@ struct KeySpec {
 
 // Every step kind with its keys: the kind's own key first, then the others ("within" is allowed
 // everywhere).
-const std::map<std::string, std::vector<KeySpec>>& StepKinds() {
-  static const std::map<std::string, std::vector<KeySpec>> kinds = {
+const std::map<std::string, std::vector<KeyRule>>& StepKinds() {
+  static const std::map<std::string, std::vector<KeyRule>> kinds = {
       {"tap", {{"tap", KeyType::String, true}}},
       {"hold", {{"hold", KeyType::String, true}, {"seconds", KeyType::Number, true}}},
       {"drag",
@@ -239,17 +239,17 @@ std::optional<WalkthroughDriver::Script> WalkthroughDriver::Parse(const json& fi
       return std::nullopt;
     }
     const std::string& kind = kinds.front();
-    const std::vector<KeySpec>& specs = StepKinds().at(kind);
+    const std::vector<KeyRule>& rules = StepKinds().at(kind);
     const std::string named = where + " (" + kind + ")";
-    for (const KeySpec& spec : specs) {
-      auto it = step.find(spec.name);
+    for (const KeyRule& rule : rules) {
+      auto it = step.find(rule.name);
       if (it == step.end()) {
-        if (!spec.required) continue;
-        error = named + ": missing key " + Quoted(spec.name);
+        if (!rule.required) continue;
+        error = named + ": missing key " + Quoted(rule.name);
         return std::nullopt;
       }
-      if (!HasType(*it, spec.type)) {
-        error = named + ": key " + Quoted(spec.name) + " must be " + TypeName(spec.type);
+      if (!HasType(*it, rule.type)) {
+        error = named + ": key " + Quoted(rule.name) + " must be " + TypeName(rule.type);
         return std::nullopt;
       }
     }
@@ -261,8 +261,8 @@ std::optional<WalkthroughDriver::Script> WalkthroughDriver::Parse(const json& fi
         }
         continue;
       }
-      if (std::none_of(specs.begin(), specs.end(),
-                       [&](const KeySpec& s) { return key == s.name; })) {
+      if (std::none_of(rules.begin(), rules.end(),
+                       [&](const KeyRule& s) { return key == s.name; })) {
         error = named + ": unknown key " + Quoted(key);
         return std::nullopt;
       }
