@@ -1,7 +1,11 @@
 #include "core/GameTypes.h"
 #include "menus/BaseBallBatTexture.h"
 #include "menus/CharacterSelection.h"
+#include "menus/LevelSelection.h"
+#include "menus/MainMenu.h"
 #include "menus/MainMenuCharacterSelection.h"
+#include "menus/MenuManager.h"
+#include "menus/PlayersSelection.h"
 #include "menus/WeaponSelection.h"
 #include "platform/TypeRegistry.h"
 
@@ -10,7 +14,11 @@ namespace cp {
 void RegisterMenusTypes(TypeRegistry& registry) {
   registry.Add<BaseBallBatTexture>("BaseBallBatTexture");
   registry.Add<CharacterSelection>("CharacterSelection");
+  registry.Add<LevelSelection>("LevelSelection");
+  registry.Add<MainMenu>("MainMenu");
   registry.Add<MainMenuCharacterSelection>("MainMenuCharacterSelection");
+  registry.Add<MenuManager>("MenuManager");
+  registry.Add<PlayersSelection>("PlayersSelection");
   registry.Add<WeaponSelection>("WeaponSelection");
 }
 

@@ -1,0 +1,30 @@
+#pragma once
+// Player selection in the character-selection scene: a character button stores its character
+// (owned or not: ownership is the shops' concern) and goes on to level selection.
+#include "platform/Button.h"
+#include "platform/Component.h"
+#include "platform/GameObject.h"
+
+namespace cp {
+
+class PlayersSelection final : public Component {
+ public:
+  Ref<Button> AudioButton;
+  Ref<GameObject> Loading;
+
+  /// Refreshes the audio button.
+  void Start() override;
+
+  /// A character button: stores `CharcaterPref` as the current character, loads "LevelSelection".
+  void PLay(int CharcaterPref);
+  /// The back button: loads "MainMenu".
+  void BackFun();
+  /// Shows the saved music switch on the audio button.
+  void SoundStartCheck();
+  /// The audio button: toggles the music.
+  void AudioButtonFunction();
+
+  static void Describe(TypeBuilder<PlayersSelection>& t);
+};
+
+}  // namespace cp

@@ -1,0 +1,103 @@
+// `checkpoint --screenshot FILE`: the executable renders one frame offscreen, with no display,
+// and writes it to a PNG; a window it cannot open is one clear line suggesting --headless.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/present/Image2D.h"
+#include "support/TempDir.h"
+
+namespace cp {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Outcome {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the game with `args` and an environment of exactly `env` (plus PATH and HOME).
+Outcome RunGame(const std::vector<std::string>& args, const std::vector<std::string>& env,
+                const fs::path& scratch) {
+  const fs::path outFile = scratch / "out.txt", errFile = scratch / "err.txt";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 1);
+    ::dup2(::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), 2);
+    std::vector<char*> argv{const_cast<char*>(CHECKPOINT_BINARY)};
+    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    std::vector<std::string> vars = env;
+    for (const char* keep : {"PATH", "HOME", "LD_LIBRARY_PATH", "ASAN_OPTIONS", "LSAN_OPTIONS"})
+      if (const char* v = ::getenv(keep)) vars.push_back(std::string(keep) + "=" + v);
+    std::vector<char*> envp;
+    for (std::string& v : vars) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    ::execve(CHECKPOINT_BINARY, argv.data(), envp.data());
+    ::_exit(127);
+  }
+  int raw = 0;
+  ::waitpid(pid, &raw, 0);
+  auto read = [](const fs::path& p) {
+    std::stringstream s;
+    s << std::ifstream(p).rdbuf();
+    return s.str();
+  };
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw), read(outFile), read(errFile)};
+}
+
+class ScreenshotCommandTest : public ::testing::Test {
+ protected:
+  Outcome Game(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.end(), {"--assets", CHECKPOINT_SOURCE_ASSETS, "--data-dir",
+                             (dir_.Path() / "data").string()});
+    env.push_back("SDL_AUDIODRIVER=dummy");
+    return RunGame(args, env, dir_.Path());
+  }
+  test::TempDir dir_;
+};
+
+TEST_F(ScreenshotCommandTest, WritesTheFrameAfterTheGivenTimeWithoutADisplay) {
+  const fs::path menu = dir_.Path() / "menu.png", splash = dir_.Path() / "splash.png";
+  const Outcome o = Game({"--screenshot", menu.string(), "--scene", "MainMenu", "--after", "0.5"});
+  if (o.status == 2 && o.err.find("cannot render a screenshot") != std::string::npos)
+    GTEST_SKIP() << "no offscreen rendering on this machine: " << o.err;
+  ASSERT_EQ(o.status, 0) << o.err;
+  EXPECT_NE(o.out.find("Scene: MainMenu"), std::string::npos) << o.out;
+  Image2D image;
+  std::string error;
+  ASSERT_TRUE(Image2D::LoadPng(menu, image, error)) << error;
+  EXPECT_EQ(image.width, 1280);
+  EXPECT_EQ(image.height, 720);
+
+  // The splash at its first frame is a different picture from the menu.
+  ASSERT_EQ(Game({"--screenshot", splash.string()}).status, 0);
+  Image2D first;
+  ASSERT_TRUE(Image2D::LoadPng(splash, first, error)) << error;
+  EXPECT_NE(first.rgba, image.rgba);
+}
+
+TEST_F(ScreenshotCommandTest, ProblemsAreOneClearLineAndStatusTwo) {
+  const Outcome unwritable = Game({"--screenshot", (dir_.Path() / "no/such/dir/x.png").string()});
+  if (unwritable.err.find("cannot render a screenshot") != std::string::npos)
+    GTEST_SKIP() << "no offscreen rendering on this machine: " << unwritable.err;
+  EXPECT_EQ(unwritable.status, 2);
+  EXPECT_NE(unwritable.err.find("cannot write"), std::string::npos) << unwritable.err;
+
+  // Playing in a window on a machine with no display: no window, and the way out.
+  const Outcome windowless = Game({"--seconds", "1"});
+  EXPECT_EQ(windowless.status, 2);
+  EXPECT_NE(windowless.err.find("cannot open a window"), std::string::npos) << windowless.err;
+  EXPECT_NE(windowless.err.find("--headless"), std::string::npos) << windowless.err;
+}
+
+}  // namespace
+}  // namespace cp
