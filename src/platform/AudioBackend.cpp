@@ -7,8 +7,7 @@
 
 namespace cp {
 
-void SilentAudioBackend::Play(ObjectHandle source, const AudioClip* clip, bool loop,
-                              float volume) {
+void SilentAudioBackend::Play(ObjectHandle source, const AudioClip* clip, bool loop, float volume) {
   events_.push_back({"play", clip ? clip->path : "", source, loop, volume});
   std::erase_if(voices_, [&](const Voice& v) { return v.source == source; });
   if (!clip) return;

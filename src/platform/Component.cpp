@@ -59,8 +59,7 @@ int Component::RunningRoutines(const std::string& name) const {
 void Component::Invoke(const std::string& method, float delay) {
   const OpInfo* op = Type().FindOp(method, false);
   if (!op || op->param != ParamKind::None) {
-    Debug::Log("Invoke: " + Type().name + " has no operation \"" + method +
-               "\" without arguments");
+    Debug::Log("Invoke: " + Type().name + " has no operation \"" + method + "\" without arguments");
     return;
   }
   ObjectHandle self = Handle();

@@ -60,10 +60,10 @@ bool IsGameObject(const Object* o);
 template <class T, class Enable = void>
 struct Codec;
 
-#define CP_PLAIN_CODEC(T)                                                   \
-  template <>                                                               \
-  struct Codec<T> {                                                         \
-    static void Read(const nlohmann::json& j, T& out, LoadContext& ctx);    \
+#define CP_PLAIN_CODEC(T)                                                  \
+  template <>                                                              \
+  struct Codec<T> {                                                        \
+    static void Read(const nlohmann::json& j, T& out, LoadContext& ctx);   \
     static void Copy(T& dst, const T& src, const RefRemap&) { dst = src; } \
   };
 CP_PLAIN_CODEC(bool)
