@@ -74,7 +74,7 @@ void GamePlayFrame(benchmark::State& state) {
   state.counters["real_gameplay_scene"] = real ? 1 : 0;
   state.SetLabel(presenter->RendererName());
 }
-BENCHMARK(GamePlayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(GamePlayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 }  // namespace cp
