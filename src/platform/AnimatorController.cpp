@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/AssetJson.h"
 #include "platform/Engine.h"
 #include "platform/MathUtil.h"
 
@@ -39,23 +40,9 @@ int AnimatorController::FindParameter(const std::string& parameterName) const {
 }
 
 namespace {
-// Parsing reports the first problem by throwing it with the place where it was found.
-struct Bad : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-void Keys(const json& j, const std::string& where, std::initializer_list<const char*> allowed) {
-  if (!j.is_object()) throw Bad(where + ": expected a JSON object");
-  for (auto it = j.begin(); it != j.end(); ++it)
-    if (std::none_of(allowed.begin(), allowed.end(), [&](const char* k) { return it.key() == k; }))
-      throw Bad(where + ": unknown key \"" + it.key() + "\"");
-}
-
-std::string String(const json& j, const char* key, const std::string& where) {
-  if (!j.contains(key) || !j[key].is_string())
-    throw Bad(where + ": \"" + key + "\" must be a string");
-  return j[key].get<std::string>();
-}
+using AssetJson::Bad;
+using AssetJson::Keys;
+using AssetJson::String;
 
 float Number(const json& j, const char* key, float fallback, const std::string& where) {
   if (!j.contains(key)) return fallback;
