@@ -6,9 +6,7 @@
 
 namespace cp {
 
-void AudioSource::Play() {
-  Engine::Current().Audio().Play(Handle(), clip.get(), loop, volume);
-}
+void AudioSource::Play() { Engine::Current().Audio().Play(Handle(), clip.get(), loop, volume); }
 
 void AudioSource::Stop() { Engine::Current().Audio().Stop(Handle()); }
 
@@ -28,10 +26,12 @@ void AudioSource::OnDisable() {
 
 float AudioListener::volume() { return Engine::Current().MasterVolume(); }
 
-void AudioListener::SetVolume(float v) { Engine::Current().SetMasterVolume(std::clamp(v, 0.0f, 1.0f)); }
+void AudioListener::SetVolume(float v) {
+  Engine::Current().SetMasterVolume(std::clamp(v, 0.0f, 1.0f));
+}
 
 void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
-  t.Field("clip", &AudioSource::clip)             // sound played by Play()
+  t.Field("clip", &AudioSource::clip)                   // sound played by Play()
       .Field("playOnAwake", &AudioSource::playOnAwake)  // starts when enabled
       .Field("loop", &AudioSource::loop)                // repeats until stopped
       .Field("volume", &AudioSource::volume)            // 0..1, default 1

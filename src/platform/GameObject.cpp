@@ -43,8 +43,8 @@ GameObject* GameObject::FindChild(const std::string& relativePath) const {
   size_t start = 0;
   while (start <= relativePath.size()) {
     size_t slash = relativePath.find('/', start);
-    std::string part = relativePath.substr(start, slash == std::string::npos ? std::string::npos
-                                                                             : slash - start);
+    std::string part =
+        relativePath.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     if (!part.empty() && part != ".") {
       const GameObject* next = nullptr;
       for (const auto& c : at->children_)
@@ -61,9 +61,7 @@ GameObject* GameObject::FindChild(const std::string& relativePath) const {
   return const_cast<GameObject*>(at);
 }
 
-std::string GameObject::Path() const {
-  return parent_ ? parent_->Path() + "/" + name : name;
-}
+std::string GameObject::Path() const { return parent_ ? parent_->Path() + "/" + name : name; }
 
 Component& GameObject::AddComponent(std::unique_ptr<Component> component) {
   component->gameObject_ = this;

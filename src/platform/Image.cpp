@@ -15,8 +15,8 @@ void Image::SetSprite(const Sprite* s) {
 }
 
 void Image::Describe(TypeBuilder<Image>& t) {
-  t.Field("sprite", &Image::sprite)                 // picture shown (none: a plain rectangle)
-      .Field("color", &Image::color)                // tint, default white
+  t.Field("sprite", &Image::sprite)                   // picture shown (none: a plain rectangle)
+      .Field("color", &Image::color)                  // tint, default white
       .Field("raycastTarget", &Image::raycastTarget)  // takes touches, default true
       .Op("SetSprite", &Image::SetSprite);
 }
