@@ -1,13 +1,23 @@
 #include "core/GameTypes.h"
+#include "mission/AIPosition.h"
 #include "mission/Activity.h"
 #include "mission/ActivityManager.h"
 #include "mission/CameraLookAt.h"
 #include "mission/ChangeCameraViews.h"
 #include "mission/Dialogue.h"
 #include "mission/DialogueManager.h"
+#include "mission/DoorAutomatic.h"
+#include "mission/DoorOpenClose.h"
+#include "mission/EnvActivator.h"
+#include "mission/FridgeDoor.h"
+#include "mission/Lifter.h"
+#include "mission/MakeChildAObject.h"
+#include "mission/ModelsAnimator.h"
 #include "mission/MoveCamera.h"
 #include "mission/MoveCharacter.h"
 #include "mission/MyTimer.h"
+#include "mission/NewDoorController.h"
+#include "mission/PlayerAnimationControl.h"
 #include "mission/PlayerlookAt.h"
 #include "mission/RotateCamera.h"
 #include "mission/RotateHelper.h"
@@ -58,6 +68,16 @@ void RegisterMissionTypes(TypeRegistry& registry) {
   registry.Add<Slided>("Slided");
   registry.Add<Trails>("Trails");
   registry.Add<UIAnchor>("UIAnchor");
+  registry.Add<AIPosition>("AIPosition");
+  registry.Add<DoorAutomatic>("DoorAutomatic");
+  registry.Add<DoorOpenClose>("DoorOpenClose");
+  registry.Add<EnvActivator>("EnvActivator");
+  registry.Add<FridgeDoor>("FridgeDoor");
+  registry.Add<Lifter>("Lifter");
+  registry.Add<MakeChildAObject>("MakeChildAObject");
+  registry.Add<ModelsAnimator>("ModelsAnimator");
+  registry.Add<NewDoorController>("NewDoorController");
+  registry.Add<PlayerAnimationControl>("PlayerAnimationControl");
 }
 
 }  // namespace cp

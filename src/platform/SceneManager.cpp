@@ -28,20 +28,28 @@ std::shared_ptr<AsyncOperation> SceneManager::Request(const std::string& name) {
 }
 
 void SceneManager::OnFrameEnd() {
-  // One load completes per frame, at the end of a frame after the one that requested it.
-  if (pending_.empty() || pending_.front()->requestedFrame >= engine_.Clock().frameCount) return;
-  std::shared_ptr<AsyncOperation> op = pending_.front();
-  pending_.pop_front();
-  Complete(*op);
+  // Every load requested in an earlier frame completes now, in request order, so the last
+  // request wins. A scene passed through on the way is built and torn down again (awake and
+  // enable, then disable and destroy) but never starts, updates or draws; only the scene that
+  // is active at the end is reported. Loads requested while these scenes activate are due at
+  // the end of the next frame.
+  const uint64_t frame = engine_.Clock().frameCount;
+  std::string activated;
+  while (!pending_.empty() && pending_.front()->requestedFrame < frame) {
+    std::shared_ptr<AsyncOperation> op = pending_.front();
+    pending_.pop_front();
+    if (Complete(*op, false)) activated = op->sceneName;
+  }
+  if (!activated.empty() && onSceneChanged) onSceneChanged(activated);
 }
 
 bool SceneManager::LoadNow(const std::string& name) {
   AsyncOperation op;
   op.sceneName = name;
-  return Complete(op);
+  return Complete(op, true);
 }
 
-bool SceneManager::Complete(AsyncOperation& op) {
+bool SceneManager::Complete(AsyncOperation& op, bool report) {
   std::vector<std::string> errors;
   std::unique_ptr<Scene> scene = SceneLoader::Load(engine_, op.sceneName, errors);
   if (!scene) {
@@ -54,7 +62,7 @@ bool SceneManager::Complete(AsyncOperation& op) {
   }
   op.done = true;
   engine_.ReplaceActiveScene(std::move(scene));
-  if (onSceneChanged) onSceneChanged(op.sceneName);
+  if (report && onSceneChanged) onSceneChanged(op.sceneName);
   return true;
 }
 

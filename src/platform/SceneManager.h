@@ -1,7 +1,8 @@
 #pragma once
 // Scene loading by name. A load is asynchronous: the old scene stays until the end of a later
 // frame, when it is torn down (disable callbacks first while everything exists, then
-// destruction) and the new scene starts. A load requested while another is pending is queued.
+// destruction) and the new scene starts. A load requested while another is pending is queued;
+// all loads that are due complete in one end-of-frame step, in request order.
 #include <deque>
 #include <functional>
 #include <memory>
@@ -31,16 +32,16 @@ class SceneManager {
   std::shared_ptr<AsyncOperation> Request(const std::string& name);
   /// Loads `name` at once and starts it (for start-up and tests). Returns false on errors.
   bool LoadNow(const std::string& name);
-  /// Called at the end of every frame: completes the first pending load that is due.
+  /// Called at the end of every frame: completes every pending load requested in an earlier frame.
   void OnFrameEnd();
   bool HasPending() const { return !pending_.empty(); }
-  /// Called with the name of every scene that becomes active.
+  /// Called with the name of the scene active after a start or an end-of-frame step that loaded.
   std::function<void(const std::string&)> onSceneChanged;
   /// Set when a requested scene failed to load (validation errors are in the debug log).
   bool loadFailed = false;
 
  private:
-  bool Complete(AsyncOperation& op);
+  bool Complete(AsyncOperation& op, bool report);
   Engine& engine_;
   std::deque<std::shared_ptr<AsyncOperation>> pending_;
 };

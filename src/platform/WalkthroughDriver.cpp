@@ -9,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/EventSystem.h"
 #include "platform/GameObject.h"
+#include "platform/Image.h"
 #include "platform/InputField.h"
 #include "platform/MoveInput.h"
 #include "platform/PlayerPrefs.h"
@@ -61,6 +62,8 @@ const std::map<std::string, std::vector<KeyRule>>& StepKinds() {
       {"expectNoEvent", {{"expectNoEvent", KeyType::String, true}}},
       {"expectActive", {{"expectActive", KeyType::String, true}}},
       {"expectInactive", {{"expectInactive", KeyType::String, true}}},
+      {"expectSprite",
+       {{"expectSprite", KeyType::String, true}, {"equals", KeyType::String, true}}},
       {"expectScene", {{"expectScene", KeyType::String, true}}},
       {"expectAdvert",
        {{"expectAdvert", KeyType::String, true},
@@ -141,6 +144,8 @@ std::string Describe(const WalkthroughDriver::Step& step) {
     text += " " + Number(a["wait"]) + " s";
   } else if (kind == "expectPref") {
     text += " " + a["expectPref"].get<std::string>() + " = " + ValueText(a["equals"]);
+  } else if (kind == "expectSprite") {
+    text += " " + a["expectSprite"].get<std::string>() + " shows " + Quoted(a["equals"]);
   } else if (kind == "expectAdvert") {
     text += " " + a["expectAdvert"].get<std::string>();
     if (a.contains("placement")) text += " " + Quoted(a["placement"]);
@@ -327,11 +332,17 @@ int WalkthroughDriver::Run() {
       PlayerPrefs::SetFloat(key, value.get<float>());
   }
   std::string scene = script_.scene;
+  MoveInput::Reset();
   if (script_.level) {
     PlayerPrefs::SetInt("CurrentLevel", *script_.level);
+    // The splash starts the services a level reports to (adverts, analytics), as on a device.
+    const int bootFrames = static_cast<int>(kBootSeconds / kStep + 0.5);
+    if (!engine_.Scenes().LoadNow(kFirstScene) || !StepFrames(bootFrames)) {
+      log_ << "walkthrough: could not boot through " << Quoted(kFirstScene) << std::endl;
+      return 2;
+    }
     scene = "GamePlay";
   }
-  MoveInput::Reset();
   if (!engine_.Scenes().LoadNow(scene)) {
     log_ << "walkthrough: could not start scene " << Quoted(scene) << std::endl;
     return 2;
@@ -602,6 +613,20 @@ WalkthroughDriver::Outcome WalkthroughDriver::Expect(const Step& step, std::stri
       }
       detail = "it shows " + Quoted(label->text);
       return exact ? label->text == wanted : label->text.find(wanted) != std::string::npos;
+    };
+  } else if (kind == "expectSprite") {
+    const std::string path = a["expectSprite"];
+    const std::string wanted = a["equals"];
+    check = [this, path, wanted, &detail] {
+      GameObject* object = engine_.Find(path);
+      Image* image = object ? object->GetComponent<Image>() : nullptr;
+      if (!image) {
+        detail = object ? Quoted(path) + " has no Image" : "no object " + Quoted(path);
+        return false;
+      }
+      const std::string shown = image->sprite ? image->sprite->path : "";
+      detail = "it shows " + (shown.empty() ? std::string("no sprite") : Quoted(shown));
+      return shown == wanted;
     };
   } else if (kind == "expectPref") {
     const std::string key = a["expectPref"];

@@ -7,8 +7,10 @@
 // A walkthrough file:
 //   { "prefs": {"UnlockedLevel": 1, "Name": "Ann"},   set first (int, float or string values)
 //     "settings": {"adnetworks": {"video": {"loadDelaySeconds": 0.5}}},   merged over settings
-//     "level": N  |  "scene": NAME,   level N (0-based) stores "CurrentLevel" and starts
-//                                     "GamePlay"; default the splash scene
+//     "level": N  |  "scene": NAME,   level N (0-based) stores "CurrentLevel", boots the
+//                                     splash for kBootSeconds (its advert and analytics
+//                                     services stay), then starts "GamePlay"; default the
+//                                     splash scene
 //     "seed": 7,                      the engine's random seed (default kDefaultSeed)
 //     "steps": [ ... ] }
 // Steps, each an object named by its kind; "within": S (game seconds) waits up to S for the
@@ -29,6 +31,8 @@
 //   {"expectEvent": NAME}                 the analytics service logged the event
 //   {"expectNoEvent": NAME}               it has not (and, with "within", is not for S seconds)
 //   {"expectActive": PATH} / {"expectInactive": PATH}   a panel shown / not shown
+//   {"expectSprite": PATH, "equals": SPRITE}   the object's Image shows the sprite asset SPRITE
+//                                         ("sprites/audio_off.png")
 //   {"expectScene": NAME}                 the active scene
 //   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
 //                                         at least N (default 1) adverts of the kind shown
@@ -58,6 +62,7 @@ class WalkthroughDriver {
   static constexpr double kWaitTimeout = 10;  // game seconds a wait step waits by default
   static constexpr double kWalkTimeout = 30;  // game seconds a walk may take by default
   static constexpr const char* kFirstScene = "Splash";
+  static constexpr double kBootSeconds = 0.5;  // splash time before a level starts
 
   struct Step {
     std::string kind;

@@ -1,9 +1,6 @@
 // The executable as scripts and players meet it: exit statuses, the lines it prints, and what it
 // does with a damaged store or a data directory it cannot use.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,49 +8,16 @@
 #include <string>
 #include <vector>
 
+#include "app/GameProcess.h"
 #include "support/TempDir.h"
 
 namespace cp {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct Outcome {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-/// Runs the game binary with `args` and waits for it; stdout and stderr are captured in files.
-Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch) {
-  const fs::path outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    ::dup2(out, 1);
-    ::dup2(err, 2);
-    std::vector<char*> argv{const_cast<char*>(CHECKPOINT_BINARY)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    ::execv(CHECKPOINT_BINARY, argv.data());
-    ::_exit(127);
-  }
-  int raw = 0;
-  ::waitpid(pid, &raw, 0);
-  Outcome o;
-  o.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-  o.out = ReadAll(outFile);
-  o.err = ReadAll(errFile);
-  return o;
-}
+using test::Outcome;
+using test::ReadAll;
+using test::RunGame;
 
 class ProcessTest : public ::testing::Test {
  protected:
@@ -65,9 +29,23 @@ class ProcessTest : public ::testing::Test {
 };
 
 TEST_F(ProcessTest, HeadlessBootPrintsEveryScene) {
-  const Outcome o = Run({"--headless", "--seconds", "4", "--data-dir", DataDir()});
-  EXPECT_EQ(o.status, 0) << o.err;
-  EXPECT_EQ(o.out, "Scene: Splash\nScene: MainMenu\n");
+  // A first run goes to the tutorial menu, a later one to the main menu; the menu the first run
+  // passes through on the way is never shown, so it is not printed.
+  const struct {
+    const char* stored;  // prefs.json before the run, or nullptr
+    const char* out;
+  } cases[] = {
+      {nullptr, "Scene: Splash\nScene: TutorialMainMenu\n"},
+      {R"({"version": 1, "entries": {"tutorialhelp": {"int": 1}}})",
+       "Scene: Splash\nScene: MainMenu\n"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(data_.Path() / "prefs.json");
+    if (c.stored) std::ofstream(data_.Path() / "prefs.json") << c.stored;
+    const Outcome o = Run({"--headless", "--seconds", "4", "--data-dir", DataDir()});
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, c.out);
+  }
 }
 
 TEST_F(ProcessTest, BadInputIsRefusedWithStatusTwoAndOneClearLine) {

@@ -1,25 +1,37 @@
 #include "core/Splash.h"
 
+#include <algorithm>
+
 #include "core/SceneLoading.h"
+#include "core/soundHandler.h"
+#include "menus/MenuControllerFixture.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Time.h"
-#include "support/GameFixture.h"
 
 namespace cp {
 namespace {
 
-class SplashTest : public test::GameFixture {
+// The game's own splash scene (its artwork asks for the menu the tutorial flag chooses) over a
+// main menu whose controller logs "MainMenu" and starts the menu music on its first frame.
+class SplashTest : public test::MenuControllerFixture {
  protected:
   void SetUp() override {
-    GameFixture::SetUp();
+    MenuControllerFixture::SetUp();
     UseGameScene("Splash");
-    for (const char* menu : {"MainMenu", "TutorialMainMenu"})
-      WriteScene(menu, R"({"objects": [{"name": "Menu"}]})");
+    WriteMenuScene("MainMenu", R"({"type": "MenuManager"})");
+    WriteScene("TutorialMainMenu", R"({"objects": [{"name": "Tutorial"}]})");
+  }
+  /// A new run with the tutorial flag `flag` stored, in the splash scene.
+  void Boot(int flag) {
+    sceneChanges_.clear();
+    StartEmpty();
+    PlayerPrefs::SetInt("tutorialhelp", flag);
+    ASSERT_TRUE(engine_->Scenes().LoadNow("Splash"));
   }
 };
 
 TEST_F(SplashTest, LoadsTheMainMenuAfterThreeSecondsOfGameTime) {
-  Start("Splash");
+  Boot(1);
   // The splash starts its wait on the first frame (clock 1/64 s), so it ends in frame 193.
   Run(3.0);
   EXPECT_EQ(ActiveScene(), "Splash");
@@ -31,7 +43,7 @@ TEST_F(SplashTest, LoadsTheMainMenuAfterThreeSecondsOfGameTime) {
 }
 
 TEST_F(SplashTest, TheWaitStandsStillWhileTheGameIsPaused) {
-  Start("Splash");
+  Boot(1);
   Time::SetTimeScale(0);
   Run(10);
   EXPECT_EQ(ActiveScene(), "Splash");
@@ -40,23 +52,56 @@ TEST_F(SplashTest, TheWaitStandsStillWhileTheGameIsPaused) {
   EXPECT_EQ(ActiveScene(), "MainMenu");
 }
 
-TEST_F(SplashTest, TutorialFlagChoosesTheMenuLoadedAfterTheFirstFrameLoad) {
+TEST_F(SplashTest, AFreshInstallLandsInTheTutorialAndLaterRunsInTheMenu) {
+  struct Case {
+    int flag;
+    std::string lands;
+    std::vector<std::string> events;
+  };
+  const Case cases[] = {
+      {0, "TutorialMainMenu", {}},    // the menu on the way never starts: no event, no music
+      {1, "MainMenu", {"MainMenu"}},  // both loads name the menu; it starts once
+      {2, "MainMenu", {"MainMenu"}},  // only the first-frame load
+  };
+  for (const Case& c : cases) {
+    Boot(c.flag);
+    bool menuShown = false;
+    for (int frame = 0; frame < 4 * 64; ++frame) {
+      Frame();
+      menuShown = menuShown || ActiveScene() == "MainMenu";
+    }
+    EXPECT_EQ(ActiveScene(), c.lands) << "tutorialhelp " << c.flag;
+    EXPECT_EQ(sceneChanges_, (std::vector<std::string>{"Splash", c.lands}))
+        << "tutorialhelp " << c.flag;
+    EXPECT_EQ(menuShown, c.lands == "MainMenu") << "tutorialhelp " << c.flag;
+    EXPECT_EQ(Events(), c.events) << "tutorialhelp " << c.flag;
+    const AudioClip* music = soundHandler::instSound->bgAudio->clip.get();
+    EXPECT_EQ(music != nullptr && music->path == "sounds/music_menu.wav", c.lands == "MainMenu")
+        << "tutorialhelp " << c.flag;
+    EXPECT_EQ(PlayerPrefs::GetInt("tutorialhelp", -1), c.flag);
+  }
+}
+
+TEST_F(SplashTest, TutorialFlagChoosesTheMenuAndAnyOtherValueStartsNothing) {
+  WriteScene("Owner", R"({"objects": [
+    {"name": "Owner", "components": [{"type": "Splash", "enabled": false}]}]})");
   struct Case {
     int flag;
     std::vector<std::string> scenes;
   };
   const Case cases[] = {
-      {0, {"Splash", "MainMenu", "TutorialMainMenu"}},
-      {1, {"Splash", "MainMenu", "MainMenu"}},
-      {2, {"Splash", "MainMenu"}},  // any other value starts nothing
+      {0, {"Owner", "TutorialMainMenu"}},
+      {1, {"Owner", "MainMenu"}},
+      {2, {"Owner"}},
+      {-1, {"Owner"}},
   };
   for (const Case& c : cases) {
     sceneChanges_.clear();
     StartEmpty();
     PlayerPrefs::SetInt("tutorialhelp", c.flag);
-    ASSERT_TRUE(engine_->Scenes().LoadNow("Splash"));
-    Frame();  // first frame: the splash's own load of the main menu starts
-    Find("Splash").GetComponent<Splash>()->LoadingMainMenuScene();
+    ASSERT_TRUE(engine_->Scenes().LoadNow("Owner"));
+    Frame();
+    Find("Owner").GetComponent<Splash>()->LoadingMainMenuScene();
     Run(3.2);
     EXPECT_EQ(sceneChanges_, c.scenes) << "tutorialhelp " << c.flag;
   }
@@ -66,7 +111,8 @@ TEST_F(SplashTest, LoadingRoutineShowsItsPanelAndASecondStartMeansASecondLoad) {
   WriteScene("Owner", R"({"objects": [
     {"name": "Owner", "components": [{"type": "Splash", "enabled": false}]},
     {"name": "Loading", "active": false}]})");
-  Start("Owner");
+  StartEmpty();
+  ASSERT_TRUE(engine_->Scenes().LoadNow("Owner"));
   Component& owner = *Find("Owner").GetComponent<Splash>();
   Ref<GameObject> panel = &Find("Loading");
   owner.StartRoutine("loadScene", SceneLoading::Run(panel, "MainMenu"));

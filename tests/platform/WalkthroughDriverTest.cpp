@@ -80,6 +80,7 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
       {R"({"steps": [{"tap": "A", "wait": 2}]})", "step 1: more than one step kind"},
       {R"({"steps": [{"waitText": "A"}]})", "needs one of the keys \"contains\" and \"equals\""},
       {R"({"steps": [{"expectAdvert": "popup"}]})", "key \"expectAdvert\" must be"},
+      {R"({"steps": [{"expectSprite": "A"}]})", "step 1 (expectSprite): missing key \"equals\""},
       {R"({"steps": [{"wait": -1}]})", "key \"wait\" must not be negative"},
       {R"({"prefs": {"A": true}, "steps": []})", "value of \"A\" must be a number or a string"},
       {R"({"level": 1, "scene": "S", "steps": []})", "either \"level\" or \"scene\""},
@@ -134,6 +135,44 @@ TEST_F(WalkthroughDriverTest, AFailedStepEndsTheRunWithStatusOneAndNamesIt) {
     EXPECT_NE(log.find("step 2/2: "), std::string::npos) << log;
     EXPECT_NE(log.find(std::string("FAILED: ") + c.failure), std::string::npos) << log;
     EXPECT_NE(log.find("walkthrough failed at step 2/2"), std::string::npos) << log;
+  }
+}
+
+TEST_F(WalkthroughDriverTest, ExpectSpriteReadsTheSpriteAnImageShowsNow) {
+  // A music button that swaps its own sprite when tapped, as the audio buttons do.
+  WriteScene("S", R"({"objects": [)" +
+                      Canvas(Element("Audio", 0, 0, 80, R"(, {"type": "Image",
+                          "sprite": "sprites/audio_on.png"}, {"type": "Button", "onClick": [
+                          {"target": "UI/Audio", "call": "Image.SetSprite",
+                           "arg": "sprites/audio_off.png"}]})") +
+                             "," + Element("Blank", 200, 0, 80, R"(, {"type": "Image"})") + "," +
+                             Element("Bare", -200, 0, 80, "")) +
+                      "]}");
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [
+      {"expectSprite": "UI/Audio", "equals": "sprites/audio_on.png"}, {"tap": "UI/Audio"},
+      {"expectSprite": "UI/Audio", "equals": "sprites/audio_off.png", "within": 0.5}]})"),
+            0)
+      << log_.str();
+  EXPECT_NE(log_.str().find("expectSprite UI/Audio shows \"sprites/audio_on.png\" ... ok"),
+            std::string::npos)
+      << log_.str();
+
+  struct Case {
+    const char* step;
+    const char* failure;
+  } cases[] = {
+      {R"({"expectSprite": "UI/Audio", "equals": "sprites/audio_off.png"})",
+       "it shows \"sprites/audio_on.png\""},
+      {R"({"expectSprite": "UI/Blank", "equals": "sprites/audio_on.png"})", "it shows no sprite"},
+      {R"({"expectSprite": "UI/Bare", "equals": "sprites/audio_on.png"})",
+       "\"UI/Bare\" has no Image"},
+      {R"({"expectSprite": "UI/Nothing", "equals": "sprites/audio_on.png"})",
+       "no object \"UI/Nothing\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Play(std::string(R"({"scene": "S", "steps": [)") + c.step + "]}"), 1) << c.step;
+    EXPECT_NE(log_.str().find(std::string("FAILED: ") + c.failure), std::string::npos)
+        << log_.str();
   }
 }
 
@@ -225,6 +264,19 @@ TEST_F(WalkthroughDriverTest, PreferencesFromTheFileAreSetBeforeTheSceneAndCompa
       "steps": [{"expectPref": "Cash", "equals": 499}]})"),
             1);
   EXPECT_NE(log_.str().find("FAILED: \"Cash\" is 500"), std::string::npos) << log_.str();
+}
+
+// A level starts the way the game does: the splash first, whose advert and analytics services
+// stay for the level, then the gameplay scene.
+TEST_F(WalkthroughDriverTest, ALevelBootsThroughTheSplashAndKeepsItsServices) {
+  WriteScene("Splash", R"({"objects": [{"name": "Ads", "components": [{"type": "Adds"}]},
+                                       {"name": "Logo"}]})");
+  WriteScene("GamePlay", R"({"objects": [{"name": "Level"}]})");
+  EXPECT_EQ(Play(R"({"level": 3, "steps": [{"expectScene": "GamePlay"}, {"expectActive": "Ads"},
+      {"expectPref": "CurrentLevel", "equals": 3}]})"),
+            0)
+      << log_.str();
+  EXPECT_EQ(engine_->Find("Logo"), nullptr) << "the splash itself is gone";
 }
 
 TEST_F(WalkthroughDriverTest, CloseAdvertTapsTheOverlaysCloseButton) {

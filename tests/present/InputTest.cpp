@@ -7,6 +7,7 @@
 #include "platform/Button.h"
 #include "platform/CanvasGroup.h"
 #include "platform/EventSystem.h"
+#include "platform/InputField.h"
 #include "platform/MoveInput.h"
 #include "platform/OnScreenJoystick.h"
 #include "platform/PlayerPrefs.h"
@@ -173,6 +174,37 @@ TEST_F(InputTest, KeysArriveByName) {
     Frame();
     EXPECT_FALSE(EventSystem::Current().GetKeyDown(key)) << key << " is down for one frame only";
   }
+}
+
+TEST_F(InputTest, TypedCharactersReachTheInputFieldTheFingerSelected) {
+  Show("Login", R"({"objects": [
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
+     "children": [
+      {"name": "Field", "components": [{"type": "RectTransform", "sizeDelta": [400, 80]},
+         {"type": "Image", "sprite": "sprites/ui/button.png"},
+         {"type": "InputField", "isPassword": true, "textComponent": "Canvas/Field/Label"}],
+       "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "raycastTarget": false}]}]}]}]})");
+  InputField& field = *Find("Canvas/Field").GetComponent<InputField>();
+  const Vec2 centre = RectOf("Canvas/Field").center();
+
+  presenter_->PushText("lost");
+  PumpAndFrame();
+  EXPECT_EQ(field.text, "") << "nothing is selected yet";
+
+  presenter_->PushFinger(0, 5, centre);
+  presenter_->PushFinger(2, 5, centre);
+  PumpAndFrame();
+  ASSERT_TRUE(field.isFocused());
+  // One event per composed piece, as a keyboard layout or an on-screen keyboard sends them;
+  // a non-ASCII character arrives as its UTF-8 bytes in one event.
+  presenter_->PushText("pa");
+  presenter_->PushText("ß");
+  PumpAndFrame();
+  presenter_->PushKey("backspace");
+  presenter_->PushText("9");
+  PumpAndFrame();
+  EXPECT_EQ(field.text, "pa9") << "the backspace took the whole character";
+  EXPECT_EQ(field.DisplayText(), "***");
 }
 
 TEST_F(InputTest, GoingToTheBackgroundWritesThePreferencesAndHoldsTheGame) {

@@ -274,6 +274,11 @@ Presenter::Events Presenter::Pump() {
       case SDL_KEYUP:
         MoveInput::SetKey(KeyName(e.key.keysym.sym), false);
         break;
+      case SDL_TEXTINPUT:
+        // Characters as the keyboard layout or the on-screen keyboard composed them (UTF-8),
+        // for the selected input field.
+        input.TypeText(e.text.text);
+        break;
       default:
         break;
     }
@@ -365,6 +370,14 @@ void Presenter::PushKey(const std::string& keyName, bool down) {
   e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
   e.key.keysym.sym = SDL_GetKeyFromName(keyName.c_str());
   e.key.keysym.scancode = SDL_GetScancodeFromKey(e.key.keysym.sym);
+  SDL_PushEvent(&e);
+}
+
+void Presenter::PushText(const std::string& utf8) {
+  SDL_Event e{};
+  e.type = SDL_TEXTINPUT;
+  e.text.windowID = SDL_GetWindowID(impl_->window);
+  SDL_strlcpy(e.text.text, utf8.c_str(), sizeof(e.text.text));
   SDL_PushEvent(&e);
 }
 

@@ -71,6 +71,7 @@ class Presenter final : public EngineService {
   void PushMouseMotion(Vec2 screen);
   void PushFinger(int kind, int finger, Vec2 screen);  // kind: 0 down, 1 move, 2 up
   void PushKey(const std::string& keyName, bool down = true);
+  void PushText(const std::string& utf8);  // typed characters, at most 31 bytes per event
   void PushAppEvent(bool background);
 
  private:

@@ -1,0 +1,23 @@
+#include "mission/DoorAutomatic.h"
+
+#include "mission/Door.h"
+#include "platform/Collider.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void DoorAutomatic::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().CompareTag("Player"))
+    SetDoorOpen(Door, true, "DoorAutomatic on \"" + gameObject().Path() + "\"");
+}
+
+void DoorAutomatic::OnTriggerExit(Collider& other) {
+  if (other.gameObject().CompareTag("Player"))
+    SetDoorOpen(Door, false, "DoorAutomatic on \"" + gameObject().Path() + "\"");
+}
+
+void DoorAutomatic::Describe(TypeBuilder<DoorAutomatic>& t) {
+  t.Field("Door", &DoorAutomatic::Door);  // object with the door animator; "Open" while inside
+}
+
+}  // namespace cp

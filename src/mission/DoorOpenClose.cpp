@@ -1,0 +1,42 @@
+#include "mission/DoorOpenClose.h"
+
+#include "core/GameManager.h"
+#include "mission/ActionButtonProtocol.h"
+#include "mission/Door.h"
+#include "platform/Collider.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void DoorOpenClose::Start() { actionbtn = GameManager::Instance->DoorButton; }
+
+void DoorOpenClose::OnTriggerEnter(Collider& other) {
+  if (other.gameObject().CompareTag("Player"))
+    ActionButtonProtocol::Take(actionbtn, this, &DoorOpenClose::doorcloseopen);
+}
+
+void DoorOpenClose::OnTriggerExit(Collider& other) {
+  if (other.gameObject().CompareTag("Player")) ActionButtonProtocol::Release(actionbtn);
+}
+
+void DoorOpenClose::doorcloseopen() {
+  doorstate = !doorstate;
+  SetDoorOpen(Door, doorstate, Who());
+}
+
+void DoorOpenClose::DoorOpen() { SetDoorOpen(Door, true, Who()); }
+
+void DoorOpenClose::DoorClose() { SetDoorOpen(Door, false, Who()); }
+
+std::string DoorOpenClose::Who() const {
+  return "DoorOpenClose on \"" + gameObject().Path() + "\"";
+}
+
+void DoorOpenClose::Describe(TypeBuilder<DoorOpenClose>& t) {
+  t.Field("Door", &DoorOpenClose::Door)  // object with the door animator ("Open")
+      .Op("doorcloseopen", &DoorOpenClose::doorcloseopen)
+      .Op("DoorOpen", &DoorOpenClose::DoorOpen)
+      .Op("DoorClose", &DoorOpenClose::DoorClose);
+}
+
+}  // namespace cp

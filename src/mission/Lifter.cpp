@@ -1,0 +1,19 @@
+#include "mission/Lifter.h"
+
+#include "platform/GameObject.h"
+#include "platform/Transform.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void Lifter::LifterUpDown(float value) {
+  mainSlider->SetValue(value);
+  transform().SetPosition({0, value, 0});
+}
+
+void Lifter::Describe(TypeBuilder<Lifter>& t) {
+  t.Field("mainSlider", &Lifter::mainSlider)  // slider whose value is the lift's height
+      .Op("LifterUpDown", &Lifter::LifterUpDown);
+}
+
+}  // namespace cp

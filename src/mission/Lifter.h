@@ -1,0 +1,18 @@
+#pragma once
+// A lift driven by a UI slider: the slider's value is the lift's height. The lift moves on the
+// world's vertical axis through the origin: x and z become 0.
+#include "platform/Component.h"
+#include "platform/Slider.h"
+
+namespace cp {
+
+class Lifter final : public Component {
+ public:
+  Ref<Slider> mainSlider;  // the lift's control
+
+  /// The slider set to `value` and the lift moved to the world position (0, value, 0).
+  void LifterUpDown(float value);
+  static void Describe(TypeBuilder<Lifter>& t);
+};
+
+}  // namespace cp
