@@ -18,10 +18,10 @@ bool ParseNumber(const std::string& text, double& out) {
 const char* CommandLine::Usage() {
   return "usage: checkpoint [options]\n"
          "  --headless           run without a window, sound device or GL, as fast as possible\n"
-         "  --seconds S          stop after S seconds of game time (exit 0)\n"
+         "  --seconds S          stop after S seconds of game time in the first scene (exit 0)\n"
          "  --data-dir DIR       where preferences and the analytics log are kept\n"
          "  --assets DIR         the assets directory (default: the one built with the game)\n"
-         "  --scene NAME         start in scene NAME instead of the splash\n"
+         "  --scene NAME         start in scene NAME (after half a second of splash)\n"
          "  --level N            store \"CurrentLevel\" = N (0-based) and start \"GamePlay\"\n"
          "  --validate           check every scene and prefab, then exit 0 (valid) or 2\n"
          "  --walkthrough FILE   play a scripted walkthrough; exit 1 if an expectation fails\n"

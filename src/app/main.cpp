@@ -24,6 +24,8 @@ namespace {
 
 constexpr const char* kFirstScene = "Splash";
 constexpr double kStep = 1.0 / 60.0;
+// How long a scene started out of turn (--scene, --level) lets the splash run first.
+constexpr double kBootSeconds = 0.5;
 volatile std::sig_atomic_t g_stopSignal = 0;
 
 void OnStopSignal(int signal) { g_stopSignal = signal; }
@@ -65,6 +67,7 @@ int Validate(const std::filesystem::path& assets) {
 // writes it to `file`.
 int Screenshot(cp::Engine& engine, cp::Presenter& presenter, const std::string& file,
                double after) {
+  after += engine.Clock().realTime;
   while (engine.Clock().realTime + 1e-9 < after && !engine.QuitRequested()) {
     engine.Step(kStep);
     if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
@@ -81,6 +84,7 @@ int Screenshot(cp::Engine& engine, cp::Presenter& presenter, const std::string& 
 // app is in the background.
 int Windowed(cp::Engine& engine, cp::Presenter& presenter, std::optional<double> seconds) {
   using Clock = std::chrono::steady_clock;
+  if (seconds) *seconds += engine.Clock().realTime;
   auto last = Clock::now();
   while (!engine.QuitRequested() && !g_stopSignal) {
     if (presenter.Pump().quit) break;
@@ -166,7 +170,22 @@ int main(int argc, char** argv) {
     cp::PlayerPrefs::SetInt("CurrentLevel", *cl.level);
     first = "GamePlay";
   }
+  // A scene started out of turn comes after a moment of splash, which starts the services that
+  // live for the whole run (adverts, analytics, music), as they are on a device. A partial asset
+  // set without a splash (a tool's or a test's) starts the scene alone.
+  const bool hasSplash =
+      std::filesystem::exists(assets / "scenes" / (std::string(kFirstScene) + ".json"));
+  if (first != kFirstScene && hasSplash) {
+    if (!engine.Scenes().LoadNow(kFirstScene))
+      return Fail("could not start scene \"" + std::string(kFirstScene) + "\"");
+    while (engine.Clock().realTime + 1e-9 < kBootSeconds) {
+      engine.Step(kStep);
+      if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
+    }
+  }
   if (!engine.Scenes().LoadNow(first)) return Fail("could not start scene \"" + first + "\"");
+  // --seconds and --after count from the start of the scene asked for.
+  const double started = engine.Clock().realTime;
 
   int status = 0;
   if (cl.screenshot) {
@@ -175,7 +194,7 @@ int main(int argc, char** argv) {
     status = Windowed(engine, *presenter, cl.seconds);
   } else {
     while (!engine.QuitRequested() && !g_stopSignal) {
-      if (cl.seconds && engine.Clock().realTime + 1e-9 >= *cl.seconds) break;
+      if (cl.seconds && engine.Clock().realTime - started + 1e-9 >= *cl.seconds) break;
       engine.Step(kStep);
       if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
     }

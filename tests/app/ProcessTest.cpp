@@ -135,7 +135,9 @@ TEST_F(ProcessTest, LevelStartsTheGameplaySceneAtThatLevel) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     const Outcome o = Run(args);
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.out, "Scene: GamePlay\n");
+    // The splash runs a moment first, so the level reports to the analytics service.
+    EXPECT_EQ(o.out, "Scene: Splash\nScene: GamePlay\n");
+    EXPECT_EQ(o.err.find("no analytics logger"), std::string::npos) << o.err;
     EXPECT_EQ(
         o.err.find("Level index 12 is outside 0..9; playing level index 0") != std::string::npos,
         c.outOfRange)
