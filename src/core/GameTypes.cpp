@@ -6,6 +6,8 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterMenusTypes(registry);
   RegisterMissionTypes(registry);
+  RegisterSecurityTypes(registry);
+  RegisterActionTypes(registry);
   RegisterAdsTypes(registry);
 }
 

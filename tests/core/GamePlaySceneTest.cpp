@@ -73,12 +73,19 @@ class GamePlaySceneTest : public test::LevelFixture {
   }
   CanvasGroup& Hud() { return *Find("UI/HUD").GetComponent<CanvasGroup>(); }
   PlayableDirector& Director() { return *Find("Director").GetComponent<PlayableDirector>(); }
+  /// The length of the game's cutscene `id`, as its timeline asset gives it.
+  static double OpeningSeconds(const std::string& id) {
+    std::ifstream file(std::string(CHECKPOINT_SOURCE_ASSETS) + "/timelines/" + id + ".json");
+    return json::parse(file).at("duration").get<double>();
+  }
+  /// Seconds of the playing cutscene still to come (each level's opening has its own length).
+  double OpeningLeft() { return Director().duration() - Director().time(); }
   /// Lets the activity open the task panel, closes it, and plays the opening cutscene out.
   void PlayOpening() {
     Run(0.5);
     ASSERT_TRUE(Active("UI/TaskPanel"));
     ASSERT_TRUE(Click("UI/TaskPanel/Window/Ok"));
-    Run(4.0 + kStep);
+    Run(OpeningLeft() + kStep);
     ASSERT_TRUE(Gm().player->activeSelf()) << "still in the cutscene";
   }
   /// Walks the player forward (away from the camera) until `done` or `seconds` have passed.
@@ -177,7 +184,7 @@ TEST_F(GamePlaySceneTest, EachLevelOpensItsTaskPanelAndPlaysItsOpeningCutscene) 
     EXPECT_FALSE(Active("UI/TaskPanel"));
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_EQ(DialogueManager::Instance->Dialogue->text, Gm().LevelTasks[level]);
-    Run(4.0 + kStep);
+    Run(OpeningLeft() + kStep);
     EXPECT_FALSE(Director().IsPlaying());
     EXPECT_EQ(Hud().alpha, 1);
     EXPECT_TRUE(Gm().player->activeSelf());
@@ -264,9 +271,13 @@ TEST_F(GamePlaySceneTest, ALevelPlayedThroughAWaypointToTheWinPanelAndOn) {
 }
 
 TEST_F(GamePlaySceneTest, ALevelPlayedThroughATimerToTheFailPanelAndRestarted) {
-  UseGamePlay([](json& scene) {
-    AddToLevel(scene, 2, json::parse(R"({"name": "Timer", "components": [
-      {"type": "Text"}, {"type": "MyTimer", "timerText": "Activities/Level3/Timer", "levelTime": 10}]})"));
+  // 5.5 s are left once the task delay (0.5 s) and the level's opening cutscene are over.
+  const double levelTime = 6.0 + OpeningSeconds("Level3StartingTimeLine");
+  UseGamePlay([&](json& scene) {
+    json timer = json::parse(R"({"name": "Timer", "components": [
+      {"type": "Text"}, {"type": "MyTimer", "timerText": "Activities/Level3/Timer"}]})");
+    timer["components"][1]["levelTime"] = levelTime;
+    AddToLevel(scene, 2, std::move(timer));
   });
   StartLevel(2, 5);
   PlayOpening();  // the limit counts from the level's start, paused while the task is shown

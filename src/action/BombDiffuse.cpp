@@ -1,0 +1,114 @@
+#include "action/BombDiffuse.h"
+
+#include "core/GameManager.h"
+#include "platform/Animator.h"
+#include "platform/ScriptFault.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+namespace {
+constexpr Color Rgba8(int r, int g, int b, int a) {
+  return Color{r / 255.0f, g / 255.0f, b / 255.0f, a / 255.0f};
+}
+}  // namespace
+
+const Color BombDiffuse::kBlueColor = Rgba8(0, 0, 255, 255);
+const Color BombDiffuse::kYellowColor = Rgba8(255, 235, 4, 255);
+const Color BombDiffuse::kGreenColor = Rgba8(0, 255, 0, 255);
+
+void BombDiffuse::Start() {
+  if (gameObject().childCount() > 0) gameObject().GetChild(0).SetActive(true);
+  At(Help, kBlue, "Help")->SetActive(true);
+}
+
+void BombDiffuse::BlueButton() {
+  StartRoutine("CurrentButton", CurrentButton(kBlue, "ButtonBlue"));
+  StartRoutine("NextButton", NextButton(kYellow));
+  Timer->color = kBlueColor;
+}
+
+void BombDiffuse::YellowButton() {
+  StartRoutine("CurrentButton", CurrentButton(kYellow, "ButtonYellow"));
+  StartRoutine("NextButton", NextButton(kGreen));
+  Timer->color = kYellowColor;
+}
+
+void BombDiffuse::GreenButton() {
+  StartRoutine("CurrentButton", CurrentButton(kGreen, "ButtonGreen"));
+  Timer->color = kGreenColor;
+  Difused->SetActive(true);
+  Timer->gameObject().SetActive(false);
+  SetAllInteractable(false);
+  StartRoutine("DiffuseComplete", DiffuseComplete());
+}
+
+void BombDiffuse::RedButton() {
+  // An exploded bomb stays exploded: a wire whose arming is still pending must not come back
+  // to life and let the player defuse it after the fail.
+  StopRoutine("NextButton");
+  Activated->SetActive(true);
+  Timer->gameObject().SetActive(false);
+  if (GameObject* group = At(Help, kBlue, "Help")->parent()) group->SetActive(false);
+  At(Particles, kRed, "Particles")->SetActive(true);
+  At(UIButtons, kRed, "UIButtons")->SetInteractable(false);
+  PlayWire(kRed, "ButtonRed");
+  StartRoutine("GamOver", GamOver());
+}
+
+Routine BombDiffuse::CurrentButton(int Index, std::string AnimName) {
+  co_await Seconds(0);
+  At(Help, Index, "Help")->SetActive(false);
+  At(Particles, Index, "Particles")->SetActive(true);
+  At(UIButtons, Index, "UIButtons")->SetInteractable(false);
+  PlayWire(Index, AnimName);
+}
+
+Routine BombDiffuse::NextButton(int Index) {
+  co_await Seconds(kArmDelay);
+  At(Help, Index, "Help")->SetActive(true);
+  At(UIButtons, Index, "UIButtons")->SetInteractable(true);
+}
+
+Routine BombDiffuse::DiffuseComplete() {
+  co_await Seconds(kDefuseDelay);
+  GameManager::Instance->FadeIn();
+  co_await Seconds(kFadeDelay);
+  BombDiffuseComplete.Invoke();
+}
+
+Routine BombDiffuse::GamOver() {
+  SetAllInteractable(false);
+  co_await Seconds(kExplodeDelay);
+  GameManager::Instance->FadeIn();
+  co_await Seconds(kFadeDelay);
+  BombDiffuseFail.Invoke();
+}
+
+void BombDiffuse::SetAllInteractable(bool value) {
+  for (size_t i = 0; i < UIButtons.size(); ++i) UIButtons[i]->SetInteractable(value);
+}
+
+void BombDiffuse::PlayWire(int index, const std::string& state) {
+  Animator* animator = At(Buttons, index, "Buttons")->GetComponent<Animator>();
+  if (!animator) throw ScriptFault(At(Buttons, index, "Buttons")->Path() + " has no animator");
+  animator->Play(state);
+}
+
+void BombDiffuse::Describe(TypeBuilder<BombDiffuse>& t) {
+  t.Field("Particles", &BombDiffuse::Particles)     // 4 objects: cut effects, 3 the explosion
+      .Field("Buttons", &BombDiffuse::Buttons)      // 4 wire models with animators
+      .Field("Help", &BombDiffuse::Help)            // >= 3 hints (blue, yellow, green), one parent
+      .Field("UIButtons", &BombDiffuse::UIButtons)  // 4 cut buttons: blue, yellow, green, red
+      .Field("Activated", &BombDiffuse::Activated)  // shown on explosion
+      .Field("Difused", &BombDiffuse::Difused)      // shown on defusal
+      .Field("Timer", &BombDiffuse::Timer)          // countdown label, coloured by the cuts
+      .Field("BombDiffuseComplete", &BombDiffuse::BombDiffuseComplete)  // 1.8 s after green
+      .Field("BombDiffuseFail", &BombDiffuse::BombDiffuseFail)          // 1.6 s after red
+      .Op("BlueButton", &BombDiffuse::BlueButton)
+      .Op("YellowButton", &BombDiffuse::YellowButton)
+      .Op("GreenButton", &BombDiffuse::GreenButton)
+      .Op("RedButton", &BombDiffuse::RedButton);
+}
+
+}  // namespace cp

@@ -1,0 +1,13 @@
+#include "action/BombDiffuse.h"
+#include "action/BombTimer.h"
+#include "core/GameTypes.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void RegisterActionTypes(TypeRegistry& registry) {
+  registry.Add<BombDiffuse>("BombDiffuse");
+  registry.Add<BombTimer>("BombTimer");
+}
+
+}  // namespace cp

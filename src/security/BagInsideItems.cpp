@@ -1,0 +1,166 @@
+#include "security/BagInsideItems.h"
+
+#include <nlohmann/json.hpp>
+
+#include "core/GameManager.h"
+#include "platform/Animator.h"
+#include "platform/Debug.h"
+#include "platform/ScriptFault.h"
+#include "platform/TypeRegistry.h"
+#include "security/Items.h"
+
+namespace cp {
+
+namespace {
+constexpr float kNextItemShown = 1.5f;   // s from an accepted item to the next one
+constexpr float kNextItemLit = 0.5f;     // s from the next item shown to its highlight
+constexpr float kEndAfterFade = 0.8f;    // s from the fade to the bag's event list
+constexpr float kNoticeToFade = 2.0f;    // s the wrong-decision notice shows before the fade
+constexpr float kFadeToGameOver = 0.7f;  // s from that fade to the fail panel
+}  // namespace
+
+void BagInsideItems::OnEnable() {
+  const std::string problem = ProblemWith(BagItems);
+  if (!problem.empty()) throw ScriptFault(problem);
+  ItemIndex = 0;
+  Show(ItemParticle, true);
+  BagItems.front()->SetActive(true);
+  Show(AllowedOrDisAllowedItems, true);
+  Show(ItemsAcceptReject, true);
+  TakeButton(AcceptButton, &BagInsideItems::AcceptItem);
+  TakeButton(RejectButton, &BagInsideItems::RejectItem);
+}
+
+void BagInsideItems::AcceptItem() {
+  if (CurrentItemIsSuspected())
+    StartRoutine("WrongDecision", WrongDecision());
+  else if (ItemIndex == static_cast<int>(BagItems.size()) - 1)
+    StartRoutine("LastItemIsAccepted", LastItemIsAccepted());
+  else
+    StartRoutine("ItemIsAccepted", ItemIsAccepted());
+}
+
+void BagInsideItems::RejectItem() {
+  if (CurrentItemIsSuspected())
+    StartRoutine("ItemIsRejected", ItemIsRejected());
+  else
+    StartRoutine("WrongDecision", WrongDecision());
+}
+
+std::string BagInsideItems::ProblemWith(const std::vector<Ref<GameObject>>& items) {
+  if (items.empty()) return "BagItems is empty: a bag needs at least one item";
+  for (size_t i = 0; i < items.size(); ++i) {
+    const std::string entry = "BagItems[" + std::to_string(i) + "]";
+    if (!items[i]) return entry + " is missing";
+    if (!items[i]->GetComponent<Items>()) return entry + " (" + items[i]->Path() + ") has no Items";
+  }
+  return "";
+}
+
+// ---- Routines: the steps before the first wait run inside the press --------------------------
+
+Routine BagInsideItems::ItemIsAccepted() {
+  PlayPanel("ItemsAcceptRejectReverse");
+  PlayState(CurrentItem(), "ItemFalse");
+  Show(ItemParticle, false);
+  ++ItemIndex;
+  co_await Seconds(kNextItemShown);
+  PlayPanel("ItemsAcceptReject");
+  // The index as it is now: a press during the wait has already judged this item.
+  CurrentItem().SetActive(true);
+  co_await Seconds(kNextItemLit);
+  Show(ItemParticle, true);
+}
+
+Routine BagInsideItems::LastItemIsAccepted() {
+  PlayPanel("ItemsAcceptRejectReverse");
+  PlayState(CurrentItem(), "ItemFalse");
+  Show(ItemParticle, false);
+  GameManager::Instance->FadeIn();
+  co_await Seconds(kEndAfterFade);
+  CompleteEvents.Invoke();
+}
+
+Routine BagInsideItems::ItemIsRejected() {
+  PlayPanel("ItemsAcceptRejectReverse");
+  PlayState(CurrentItem(), "ItemFalse");
+  Show(ItemParticle, false);
+  GameManager::Instance->FadeIn();
+  co_await Seconds(kEndAfterFade);
+  FailEvents.Invoke();
+}
+
+// The notice is left on screen: the fail panel comes over it.
+Routine BagInsideItems::WrongDecision() {
+  PlayPanel("ItemsAcceptRejectReverse");
+  Show(WrongDecisionPanel, true);
+  co_await Seconds(kNoticeToFade);
+  GameManager::Instance->FadeIn();
+  co_await Seconds(kFadeToGameOver);
+  GameManager::Instance->GameOver();
+}
+
+// ---- Helpers ----------------------------------------------------------------------------------
+
+GameObject& BagInsideItems::CurrentItem() {
+  Ref<GameObject>& item = At(BagItems, ItemIndex, "ItemIndex");
+  if (!item) throw ScriptFault("BagItems[" + std::to_string(ItemIndex) + "] is missing");
+  return *item;
+}
+
+bool BagInsideItems::CurrentItemIsSuspected() {
+  GameObject& item = CurrentItem();
+  const Items* marker = item.GetComponent<Items>();
+  if (!marker) throw ScriptFault(item.Path() + " has no Items");
+  return marker->IsSuspectedItem;
+}
+
+// Only the run-time handlers go: the buttons' scene-wired calls stay. A click after this
+// component is destroyed does nothing.
+void BagInsideItems::TakeButton(const Ref<Button>& button, void (BagInsideItems::*handler)()) {
+  Button& b = *button;
+  b.onClick.RemoveAllListeners();
+  b.onClick.AddListener([owner = Ref<BagInsideItems>(this), handler] {
+    if (BagInsideItems* live = owner.Get()) (live->*handler)();
+  });
+}
+
+void BagInsideItems::PlayPanel(const std::string& state) {
+  if (ItemsAcceptReject) PlayState(*ItemsAcceptReject, state);
+}
+
+// A missing animator only loses the animation; the screening goes on.
+void BagInsideItems::PlayState(GameObject& object, const std::string& state) {
+  if (Animator* animator = object.GetComponent<Animator>())
+    animator->Play(state);
+  else
+    Debug::Log("BagInsideItems: " + object.Path() + " has no Animator to play \"" + state + "\"");
+}
+
+void BagInsideItems::Show(const Ref<GameObject>& object, bool active) {
+  if (object) object->SetActive(active);
+}
+
+void BagInsideItems::Describe(TypeBuilder<BagInsideItems>& t) {
+  t.Field("BagItems", &BagInsideItems::BagItems);  // objects with Items and "ItemFalse"; ≥ 1
+  // A bag without items, or with an item lacking Items, is refused when the scene loads.
+  FieldInfo& bagItems = t.Info().fields.back();
+  bagItems.read = [read = bagItems.read](Component& c, const nlohmann::json& j, LoadContext& ctx) {
+    read(c, j, ctx);
+    const std::string problem = ProblemWith(static_cast<BagInsideItems&>(c).BagItems);
+    if (!problem.empty()) ctx.Error(problem);
+  };
+  t.Field("AcceptButton", &BagInsideItems::AcceptButton)         // button: accepts the item
+      .Field("RejectButton", &BagInsideItems::RejectButton)      // button: rejects the item
+      .Field("FailEvents", &BagInsideItems::FailEvents)          // calls: forbidden item rejected
+      .Field("CompleteEvents", &BagInsideItems::CompleteEvents)  // calls: last item accepted
+      .Field("ItemIndex", &BagInsideItems::ItemIndex)            // default 0, reset on enable
+      .Field("ItemParticle", &BagInsideItems::ItemParticle)      // object: the highlight
+      .Field("WrongDecisionPanel", &BagInsideItems::WrongDecisionPanel)  // object: the notice
+      .Field("AllowedOrDisAllowedItems", &BagInsideItems::AllowedOrDisAllowedItems)  // the chart
+      .Field("ItemsAcceptReject", &BagInsideItems::ItemsAcceptReject)  // panel with an Animator
+      .Op("AcceptItem", &BagInsideItems::AcceptItem)
+      .Op("RejectItem", &BagInsideItems::RejectItem);
+}
+
+}  // namespace cp

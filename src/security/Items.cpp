@@ -1,0 +1,11 @@
+#include "security/Items.h"
+
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void Items::Describe(TypeBuilder<Items>& t) {
+  t.Field("IsSuspectedItem", &Items::IsSuspectedItem);  // default false: true for a forbidden item
+}
+
+}  // namespace cp

@@ -1,0 +1,24 @@
+#include "security/PassengerAnimationControls.h"
+
+#include "platform/Animator.h"
+#include "platform/Collider.h"
+#include "platform/Debug.h"
+#include "platform/GameObject.h"
+#include "platform/TypeRegistry.h"
+
+namespace cp {
+
+void PassengerAnimationControls::OnTriggerEnter(Collider& other) {
+  GameObject& passenger = other.gameObject();
+  if (passenger.name != Name) return;
+  if (Animator* animator = passenger.GetComponent<Animator>())
+    animator->SetBool("Walk", false);
+  else
+    Debug::Log("PassengerAnimationControls: " + passenger.Path() + " has no Animator to stop");
+}
+
+void PassengerAnimationControls::Describe(TypeBuilder<PassengerAnimationControls>& t) {
+  t.Field("Name", &PassengerAnimationControls::Name);  // exact object name of the passenger
+}
+
+}  // namespace cp
