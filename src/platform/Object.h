@@ -53,10 +53,10 @@ class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
-  Ref(T* target) : handle_(target ? static_cast<const Object*>(target)->Handle() : ObjectHandle{}) {}
+  Ref(T* target)
+      : handle_(target ? static_cast<const Object*>(target)->Handle() : ObjectHandle{}) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other) : Ref(other.Get()) {}
 
   /// The target, or nullptr if it was never set or has been destroyed.
   T* Get() const { return static_cast<T*>(Object::Lookup(handle_)); }

@@ -13,7 +13,9 @@ float PlayerPrefs::GetFloat(const std::string& key, float d) {
 std::string PlayerPrefs::GetString(const std::string& key, const std::string& d) {
   return Engine::Current().Prefs().GetString(key, d);
 }
-void PlayerPrefs::SetInt(const std::string& key, int v) { Engine::Current().Prefs().SetInt(key, v); }
+void PlayerPrefs::SetInt(const std::string& key, int v) {
+  Engine::Current().Prefs().SetInt(key, v);
+}
 void PlayerPrefs::SetFloat(const std::string& key, float v) {
   Engine::Current().Prefs().SetFloat(key, v);
 }

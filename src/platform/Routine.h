@@ -19,7 +19,7 @@ using RoutineId = uint64_t;
 class Routine {
  public:
   struct promise_type {
-    int64_t resumeAtUs = 0;     // scaled clock at which the wait is over
+    int64_t resumeAtUs = 0;      // scaled clock at which the wait is over
     uint64_t waitedInFrame = 0;  // frame in which the routine last suspended
     std::function<bool()> until;
     std::exception_ptr error;

@@ -93,14 +93,22 @@ std::vector<const TypeInfo*> TypeRegistry::All() const {
 
 const char* ParamKindName(ParamKind k) {
   switch (k) {
-    case ParamKind::None: return "no argument";
-    case ParamKind::Bool: return "bool";
-    case ParamKind::Int: return "int";
-    case ParamKind::Float: return "float";
-    case ParamKind::String: return "string";
-    case ParamKind::Object: return "object";
-    case ParamKind::Component: return "component";
-    case ParamKind::Asset: return "asset";
+    case ParamKind::None:
+      return "no argument";
+    case ParamKind::Bool:
+      return "bool";
+    case ParamKind::Int:
+      return "int";
+    case ParamKind::Float:
+      return "float";
+    case ParamKind::String:
+      return "string";
+    case ParamKind::Object:
+      return "object";
+    case ParamKind::Component:
+      return "component";
+    case ParamKind::Asset:
+      return "asset";
   }
   return "?";
 }

@@ -133,14 +133,14 @@ struct ParamTraits<GameObject*> {
   static GameObject* Get(const Value& v) { return std::get<Ref<GameObject>>(v).Get(); }
 };
 template <class C>
-  requires std::is_base_of_v<Component, C>
+requires std::is_base_of_v<Component, C>
 struct ParamTraits<C*> {
   static constexpr ParamKind kind = ParamKind::Component;
   static C* Get(const Value& v) { return dynamic_cast<C*>(std::get<Ref<Component>>(v).Get()); }
   static bool Accepts(const Object* o) { return dynamic_cast<const C*>(o) != nullptr; }
 };
 template <class A>
-  requires std::is_base_of_v<Asset, A>
+requires std::is_base_of_v<Asset, A>
 struct ParamTraits<const A*> {
   static constexpr ParamKind kind = ParamKind::Asset;
   using AssetType = A;
@@ -243,7 +243,7 @@ TypeBuilder<T> TypeRegistry::Add(std::string name) {
     info.pointerHooks = PointerHooksOf<T>();
   }
   TypeBuilder<T> builder(*this, info);
-  if constexpr (requires(TypeBuilder<T>& b) { T::Describe(b); }) T::Describe(builder);
+  if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) T::Describe(builder);
   return builder;
 }
 

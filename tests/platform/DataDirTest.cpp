@@ -6,8 +6,8 @@
 #include <fstream>
 #include <system_error>
 
-#include "support/TempDir.h"
 #include "platform/DataDir.h"
+#include "support/TempDir.h"
 
 namespace cp {
 namespace {

@@ -14,8 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "platform/PrefStore.h"
+#include "support/TempDir.h"
 
 namespace cp {
 namespace {
