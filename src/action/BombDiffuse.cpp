@@ -18,7 +18,9 @@ const Color BombDiffuse::kYellowColor = Rgba8(255, 235, 4, 255);
 const Color BombDiffuse::kGreenColor = Rgba8(0, 255, 0, 255);
 
 void BombDiffuse::Start() {
-  if (gameObject().childCount() > 0) gameObject().GetChild(0).SetActive(true);
+  // A bomb without its close-up child is broken scene data: the checked access faults and the
+  // rest of the first frame (the hint) is abandoned, like any other broken reference.
+  gameObject().GetChild(0).SetActive(true);
   At(Help, kBlue, "Help")->SetActive(true);
 }
 
@@ -49,7 +51,9 @@ void BombDiffuse::RedButton() {
   StopRoutine("NextButton");
   Activated->SetActive(true);
   Timer->gameObject().SetActive(false);
-  if (GameObject* group = At(Help, kBlue, "Help")->parent()) group->SetActive(false);
+  GameObject* group = At(Help, kBlue, "Help")->parent();
+  if (!group) throw ScriptFault(At(Help, kBlue, "Help")->Path() + " has no hint group");
+  group->SetActive(false);
   At(Particles, kRed, "Particles")->SetActive(true);
   At(UIButtons, kRed, "UIButtons")->SetInteractable(false);
   PlayWire(kRed, "ButtonRed");

@@ -95,6 +95,8 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
   Init();
+  // The cash display shows the balance from the first frame, not only after the first coin.
+  if (GamePlayEarnings) ShowEarnings();
   SoundStartCheck();
   soundHandler::instSound->GamePlaySoundPlay();
   const int level = EffectiveLevelIndex();
@@ -418,12 +420,16 @@ Routine GameManager::showWinPanel(float time) {
   });
 }
 
+void GameManager::ShowEarnings() {
+  GamePlayEarnings->text = std::to_string(PlayerPrefsManager::CashPref()) + "$";
+}
+
 Routine GameManager::coinAdd(int coins) {
   for (int i = 0; i < coins; ++i) {
     co_await Seconds(0);
     --coinsOwed_;
     PlayerPrefsManager::AddCash(1);
-    GamePlayEarnings->text = std::to_string(PlayerPrefsManager::CashPref()) + "$";
+    ShowEarnings();
   }
 }
 

@@ -173,6 +173,7 @@ class GameManager final : public Component {
   Routine loadScene(std::string sceneName);
   Routine showWinPanel(float time);
   Routine coinAdd(int coins);
+  void ShowEarnings();  // the cash display: the balance followed by "$"
   Routine fade();
   Routine animationTrueFalse(std::string anim);
   Routine attack();

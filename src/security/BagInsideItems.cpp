@@ -20,11 +20,9 @@ constexpr float kFadeToGameOver = 0.7f;  // s from that fade to the fail panel
 }  // namespace
 
 void BagInsideItems::OnEnable() {
-  const std::string problem = ProblemWith(BagItems);
-  if (!problem.empty()) throw ScriptFault(problem);
   ItemIndex = 0;
   Show(ItemParticle, true);
-  BagItems.front()->SetActive(true);
+  At(BagItems, 0, "BagItems")->SetActive(true);
   Show(AllowedOrDisAllowedItems, true);
   Show(ItemsAcceptReject, true);
   TakeButton(AcceptButton, &BagInsideItems::AcceptItem);
@@ -125,30 +123,28 @@ void BagInsideItems::TakeButton(const Ref<Button>& button, void (BagInsideItems:
   });
 }
 
-void BagInsideItems::PlayPanel(const std::string& state) {
-  if (ItemsAcceptReject) PlayState(*ItemsAcceptReject, state);
-}
+// A missing panel, animator or object is broken scene data: the checked access faults and ends
+// the press or routine step there, like any other broken reference.
+void BagInsideItems::PlayPanel(const std::string& state) { PlayState(*ItemsAcceptReject, state); }
 
-// A missing animator only loses the animation; the screening goes on.
 void BagInsideItems::PlayState(GameObject& object, const std::string& state) {
-  if (Animator* animator = object.GetComponent<Animator>())
-    animator->Play(state);
-  else
-    Debug::Log("BagInsideItems: " + object.Path() + " has no Animator to play \"" + state + "\"");
+  Animator* animator = object.GetComponent<Animator>();
+  if (!animator) throw ScriptFault(object.Path() + " has no Animator to play \"" + state + "\"");
+  animator->Play(state);
 }
 
-void BagInsideItems::Show(const Ref<GameObject>& object, bool active) {
-  if (object) object->SetActive(active);
-}
+void BagInsideItems::Show(const Ref<GameObject>& object, bool active) { object->SetActive(active); }
 
 void BagInsideItems::Describe(TypeBuilder<BagInsideItems>& t) {
   t.Field("BagItems", &BagInsideItems::BagItems);  // objects with Items and "ItemFalse"; ≥ 1
-  // A bag without items, or with an item lacking Items, is refused when the scene loads.
+  // A bag without items, or with an item lacking Items, is reported when the scene loads; the
+  // scene still loads, and the screening faults where it reaches the broken entry.
   FieldInfo& bagItems = t.Info().fields.back();
   bagItems.read = [read = bagItems.read](Component& c, const nlohmann::json& j, LoadContext& ctx) {
     read(c, j, ctx);
     const std::string problem = ProblemWith(static_cast<BagInsideItems&>(c).BagItems);
-    if (!problem.empty()) ctx.Error(problem);
+    if (!problem.empty())
+      Debug::Log("Scene data: " + c.gameObject().Path() + ": BagInsideItems.BagItems: " + problem);
   };
   t.Field("AcceptButton", &BagInsideItems::AcceptButton)         // button: accepts the item
       .Field("RejectButton", &BagInsideItems::RejectButton)      // button: rejects the item

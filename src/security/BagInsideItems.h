@@ -33,7 +33,7 @@ class BagInsideItems final : public Component {
   void AcceptItem();
   /// The player rejects the item under judgement (the reject button's run-time handler).
   void RejectItem();
-  /// Empty when `items` is a valid bag, else what is wrong with it (for load checks and faults).
+  /// Empty when `items` is a valid bag, else what is wrong with it (reported at scene load).
   static std::string ProblemWith(const std::vector<Ref<GameObject>>& items);
   static void Describe(TypeBuilder<BagInsideItems>& t);
 

@@ -7,6 +7,7 @@
 #include "mission/LevelScriptFixture.h"
 #include "platform/Animator.h"
 #include "platform/Button.h"
+#include "platform/Engine.h"
 #include "platform/Text.h"
 
 namespace cp::test {
@@ -254,6 +255,41 @@ TEST_F(BombDiffuseTest, NeitherOutcomeCanBeFollowedByTheCountdownRunningOut) {
     Run(10);
     EXPECT_EQ(TakeMarks(), Lines{defuse ? "Rec defused" : "Rec exploded"});
   }
+}
+
+// Broken scene data faults at the checked access and abandons the rest of that callback only:
+// a bomb without its close-up child shows no hint, and a hint outside any group stops the red
+// cut after the explosion notice, so no fail is reported from a half-run cut.
+TEST_F(BombDiffuseTest, BrokenSceneDataAbortsOnlyTheCallbackThatReachesIt) {
+  auto replace = [](std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+  };
+  Debug::Clear();
+  Play(replace(Bomb(), R"("children": [{"name": "Model", "active": false}])", R"("children": [])"),
+       4);
+  Lines faults = Faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("Bomb BombDiffuse.Start: child of \"Bomb\" 0 is out of range"),
+            std::string::npos)
+      << faults[0];
+  EXPECT_FALSE(Hint(0)) << "the rest of the first frame is abandoned";
+
+  Debug::Clear();
+  Play(replace(Bomb(), R"("Help": ["Hints/H0")", R"("Help": ["LoneHint")") +
+           R"(, {"name": "LoneHint", "active": false})",
+       4);
+  // The click as the UI dispatches it: under the engine's fault guard.
+  Engine::Guard(&Cut(3), "onClick", [&] { Tap(3); });
+  faults = Faults();
+  ASSERT_EQ(faults.size(), 1u);
+  EXPECT_NE(faults[0].find("LoneHint has no hint group"), std::string::npos) << faults[0];
+  EXPECT_TRUE(Active("Boom"));
+  EXPECT_FALSE(Active("Clock"));
+  EXPECT_FALSE(Effect(3)) << "the cut stops at the missing group";
+  Run(3);
+  EXPECT_EQ(TakeMarks(), Lines{});
 }
 
 }  // namespace

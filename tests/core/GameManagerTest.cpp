@@ -349,6 +349,8 @@ TEST_F(GameManagerTest, MenuShowsTheLoadingPanelAndLoadsTheMainMenuAfterThreeSec
 TEST_F(GameManagerTest, CoinsArriveOneAFrameFromEachCallAndShowTheBalance) {
   StartLevel(0);
   const int cash = Cash();
+  // The display shows the balance from the first frame, before any coin arrives.
+  EXPECT_EQ(Find("UI/HUD/Earnings").GetComponent<Text>()->text, std::to_string(cash) + "$");
   Gm().AddCoin(5);
   Gm().AddCoin(5);
   Gm().AddCoin(0);

@@ -229,18 +229,37 @@ TEST_F(BagInsideItemsTest, EnablingAgainRestartsAtTheFirstItemAndTakesTheButtons
   EXPECT_TRUE(Failed());
 }
 
+// A gone item only breaks the screening where it is reached: the bag opens and its first item is
+// judged as usual; showing the gone second item faults and ends that routine, with no crash.
 TEST_F(BagInsideItemsTest, AGoneItemOrAnOutOfRangeIndexIsAFaultNotACrash) {
   Play(Screening({false, false}));
   Destroy(&Find("Bag/Item1"));
   Frame();
   Find("Bag").SetActive(true);
+  EXPECT_EQ(Faults(), Lines{}) << "the gone item is not reached by the opening";
+  EXPECT_TRUE(Shown("Particle"));
+  EXPECT_TRUE(Shown("Bag/Item0"));
+  Do(Press::Accept);
+  EXPECT_EQ(State("Bag/Item0"), "ItemFalse");
+  EXPECT_EQ(Bag().ItemIndex, 1);
+  Frames(128);
   const Lines faults = Faults();
   ASSERT_EQ(faults.size(), 1u);
-  EXPECT_NE(faults[0].find("Bag BagInsideItems.OnEnable: BagItems[1] is missing"),
+  EXPECT_NE(faults[0].find("BagItems[1] is missing"), std::string::npos) << faults[0];
+  EXPECT_FALSE(Shown("Particle")) << "the faulting routine never lights the next item";
+  EXPECT_EQ(Outcomes(), Lines{});
+
+  // A bag without items faults at its opening instead of reading past the end of the list.
+  Debug::Clear();
+  Play(Screening({}));
+  Find("Bag").SetActive(true);
+  const Lines empty = Faults();
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_NE(empty[0].find("Bag BagInsideItems.OnEnable: BagItems 0 is out of range (size 0)"),
             std::string::npos)
-      << faults[0];
-  EXPECT_FALSE(Shown("Particle")) << "an invalid bag does not start";
-  EXPECT_FALSE(Shown("Bag/Item0"));
+      << empty[0];
+  EXPECT_FALSE(Shown("Chart")) << "the rest of the opening is abandoned";
+  EXPECT_EQ(ButtonOf(Press::Accept).onClick.ListenerCount(), 0);
 
   Play(Screening({false, false}));
   Find("Bag").SetActive(true);
@@ -255,19 +274,20 @@ TEST_F(BagInsideItemsTest, AGoneItemOrAnOutOfRangeIndexIsAFaultNotACrash) {
   EXPECT_FALSE(Shown("Notice"));
 }
 
-// Scene data that breaks the bag's invariant is refused at load, with the object and field named.
+// Scene data that breaks the bag's invariant is reported at load, with the object and field
+// named; the scene still loads, so the rest of the level is not lost to one broken bag.
 class BagSceneDataTest : public GameFixture {};
 
-TEST_F(BagSceneDataTest, ABagWithoutItemsOrWithAnUnmarkedItemIsRefusedAtLoad) {
+TEST_F(BagSceneDataTest, ABagWithoutItemsOrWithAnUnmarkedItemIsReportedAtLoad) {
   struct Case {
     const char* name;
     std::string bagItems;
     std::string message;
   };
   const Case cases[] = {
-      {"no items", "[]", "Bag: BagInsideItems.BagItems: BagItems is empty"},
+      {"no items", "[]", "Scene data: Bag: BagInsideItems.BagItems: BagItems is empty"},
       {"unmarked item", R"(["Bag/Marked", "Bag/Plain"])",
-       "Bag: BagInsideItems.BagItems: BagItems[1] (Bag/Plain) has no Items"},
+       "Scene data: Bag: BagInsideItems.BagItems: BagItems[1] (Bag/Plain) has no Items"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -277,7 +297,7 @@ TEST_F(BagSceneDataTest, ABagWithoutItemsOrWithAnUnmarkedItemIsRefusedAtLoad) {
         {"name": "Marked", "components": [{"type": "Items"}]}, {"name": "Plain"}]}]})");
     StartEmpty();
     Debug::Clear();
-    EXPECT_FALSE(engine_->Scenes().LoadNow("Bad"));
+    EXPECT_TRUE(engine_->Scenes().LoadNow("Bad"));
     const std::vector<std::string>& lines = Debug::Lines();
     EXPECT_TRUE(
         std::any_of(lines.begin(), lines.end(),
