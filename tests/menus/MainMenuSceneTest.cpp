@@ -357,6 +357,97 @@ TEST_F(MainMenuSceneTest, TheShopsHoldSixCharactersAndTheBatLooksWithMatchingLis
   EXPECT_EQ(PlayerPrefs::GetInt("BaseBallBat0"), 1);
 }
 
+TEST_F(MainMenuSceneTest, ReopeningAShopAtOnceNeverLeavesTheMenuWithoutAPanel) {
+  // A shop hides its panel only well after the main panel is back (1.5 s, 1.75 s). A player who
+  // keeps tapping to go straight back in must not reach the old panel before that hide has run,
+  // or the hide takes the reopened panel away and the menu is left with no panel at all.
+  struct Case {
+    const char* name;
+    std::vector<std::string> open;  // the touches that open the shop, from the main panel
+    const char* close;
+    const char* panel;
+  };
+  const Case cases[] = {
+      {"bat shop, done", {"Main/Card/Weapons"}, "WeaponPanel/Back", "WeaponPanel"},
+      {"bat shop, select", {"Main/Card/Weapons"}, "WeaponPanel/Card/Select", "WeaponPanel"},
+      {"police, done",
+       {"Main/Card/Characters", "CharacterType/Card/Police"},
+       "PolicePanel/Back",
+       "PolicePanel"},
+      {"gangsters, select",
+       {"Main/Card/Characters", "CharacterType/Card/Gangster"},
+       "GangsterPanel/Card/Select",
+       "GangsterPanel"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open("MainMenu");
+    Run(1);
+    for (const std::string& step : c.open) {
+      Touch(step);
+      Run(1);
+    }
+    ASSERT_TRUE(PanelShown(c.panel));
+    Touch(c.close);
+    ASSERT_TRUE(PanelShown("Main"));
+    // Straight back in, tapping every other frame until each touch goes through.
+    for (const std::string& step : c.open) {
+      Button& button = *Find(kCanvas + step).GetComponent<Button>();
+      int clicks = 0;
+      button.onClick.AddListener([&clicks] { ++clicks; });
+      for (int taps = 0; taps < 200 && clicks == 0; ++taps) Touch(step);
+      button.onClick.RemoveAllListeners();  // only the counter; the scene's wiring stays
+      ASSERT_EQ(clicks, 1) << step;
+    }
+    Run(3);
+    EXPECT_TRUE(PanelShown(c.panel)) << "the reopened shop was taken away by the old hide";
+    EXPECT_TRUE(PanelShown(c.panel) || PanelShown("Main")) << "no panel left to touch";
+  }
+}
+
+TEST_F(MainMenuSceneTest, EveryShopButtonCarriesItsPriceOnItsLockSoOwnedOnesShowNone) {
+  Open("MainMenu");
+  struct Row {
+    const char* shop;
+    std::vector<Ref<GameObject>> buttons;
+    std::vector<int> prices;
+  };
+  const MainMenuCharacterSelection& people = Shop<MainMenuCharacterSelection>("Police");
+  const WeaponSelection& bats = Shop<WeaponSelection>("Weapon");
+  const Row rows[] = {{"characters", people.CharacterButtons, people.CharactersPrices},
+                      {"bat looks", bats.weaponButtons, bats.CharactersPrices}};
+  for (const Row& row : rows) {
+    ASSERT_EQ(row.buttons.size(), row.prices.size()) << row.shop;
+    for (size_t i = 0; i < row.buttons.size(); ++i) {
+      SCOPED_TRACE(std::string(row.shop) + " " + std::to_string(i));
+      const GameObject& button = *row.buttons[i];
+      const GameObject& lock = button.GetChild(0);
+      const std::string tag = row.prices[i] == 0 ? "FREE" : std::to_string(row.prices[i]) + "$";
+      std::vector<std::string> onLock;
+      for (const Text* text : lock.GetComponentsInChildren<Text>(true))
+        onLock.push_back(text->text);
+      EXPECT_EQ(onLock, std::vector<std::string>{tag}) << "the lock carries the price tag";
+      for (const Text* text : button.GetComponentsInChildren<Text>(true)) {
+        bool underLock = false;
+        for (const GameObject* o = &text->gameObject(); o && !underLock; o = o->parent())
+          underLock = o == &lock;
+        if (underLock) continue;
+        EXPECT_EQ(text->text.find('$'), std::string::npos)
+            << "\"" << text->text << "\" would stay on the button once it is owned";
+        EXPECT_NE(text->text, "FREE");
+      }
+    }
+  }
+  // Buying a look takes its tag away with its lock.
+  Press("Main/Card/Weapons");
+  Run(1);
+  Press("WeaponPanel/Card/Look1");
+  Press("WeaponPanel/Card/PricePanel/Buy");
+  for (const Text* text :
+       Find(std::string(kCanvas) + "WeaponPanel/Card/Look1").GetComponentsInChildren<Text>())
+    EXPECT_NE(text->text, std::to_string(bats.CharactersPrices[1]) + "$");
+}
+
 TEST_F(MainMenuSceneTest, TheLinkButtonsOpenTheirSettings) {
   struct Case {
     const char* button;
