@@ -176,14 +176,17 @@ TEST_F(InputTest, KeysArriveByName) {
   }
 }
 
-TEST_F(InputTest, TypedCharactersReachTheInputFieldTheFingerSelected) {
-  Show("Login", R"({"objects": [
+// One password field in the middle of the screen.
+constexpr const char* kLoginScene = R"({"objects": [
     {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
      "children": [
       {"name": "Field", "components": [{"type": "RectTransform", "sizeDelta": [400, 80]},
          {"type": "Image", "sprite": "sprites/ui/button.png"},
          {"type": "InputField", "isPassword": true, "textComponent": "Canvas/Field/Label"}],
-       "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "raycastTarget": false}]}]}]}]})");
+       "children": [{"name": "Label", "components": [{"type": "RectTransform"}, {"type": "Text", "raycastTarget": false}]}]}]}]})";
+
+TEST_F(InputTest, TypedCharactersReachTheInputFieldTheFingerSelected) {
+  Show("Login", kLoginScene);
   InputField& field = *Find("Canvas/Field").GetComponent<InputField>();
   const Vec2 centre = RectOf("Canvas/Field").center();
 
@@ -205,6 +208,36 @@ TEST_F(InputTest, TypedCharactersReachTheInputFieldTheFingerSelected) {
   PumpAndFrame();
   EXPECT_EQ(field.text, "pa9") << "the backspace took the whole character";
   EXPECT_EQ(field.DisplayText(), "***");
+}
+
+TEST_F(InputTest, TextInputIsOnWhileAnInputFieldIsSelected) {
+  // On a phone this is the on-screen keyboard coming up with the field and going with it.
+  Show("Login", kLoginScene);
+  InputField& field = *Find("Canvas/Field").GetComponent<InputField>();
+  const Vec2 centre = RectOf("Canvas/Field").center();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    presenter_->PushFinger(0, 5, centre);
+    presenter_->PushFinger(2, 5, centre);
+    PumpAndFrame();
+    ASSERT_TRUE(field.isFocused());
+    PumpAndFrame();
+    EXPECT_TRUE(presenter_->textInputActive());
+    presenter_->PushKey("return");  // the field lets go of the selection
+    PumpAndFrame();
+    ASSERT_FALSE(field.isFocused());
+    PumpAndFrame();
+    EXPECT_FALSE(presenter_->textInputActive());
+  }
+  // A field switched off while selected takes the text input with it.
+  presenter_->PushFinger(0, 5, centre);
+  presenter_->PushFinger(2, 5, centre);
+  PumpAndFrame();
+  PumpAndFrame();
+  ASSERT_TRUE(presenter_->textInputActive());
+  field.SetEnabled(false);
+  PumpAndFrame();
+  EXPECT_FALSE(presenter_->textInputActive());
 }
 
 TEST_F(InputTest, GoingToTheBackgroundWritesThePreferencesAndHoldsTheGame) {

@@ -9,6 +9,8 @@
 
 #include "platform/Debug.h"
 #include "platform/EventSystem.h"
+#include "platform/GameObject.h"
+#include "platform/InputField.h"
 #include "platform/MoveInput.h"
 #include "platform/PlayerPrefs.h"
 #include "platform/Screen.h"
@@ -217,6 +219,7 @@ Presenter::Events Presenter::Pump() {
     }
     if (mixer_) mixer_->SetPaused(background);
   };
+  FollowTextFocus();
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -285,6 +288,23 @@ Presenter::Events Presenter::Pump() {
   }
   return events;
 }
+
+// Text input follows the selected input field: selecting one starts it (a phone raises its
+// on-screen keyboard), leaving it stops it. Only changes of selection act, so a desktop keeps
+// the text input SDL starts it with until a field has been used.
+void Presenter::FollowTextFocus() {
+  GameObject* selected = EventSystem::Current().selectedObject();
+  InputField* field = selected ? selected->GetComponent<InputField>() : nullptr;
+  const bool focus = field && field->enabled() && selected->activeInHierarchy();
+  if (focus == textFocus_) return;
+  textFocus_ = focus;
+  if (focus)
+    SDL_StartTextInput();
+  else
+    SDL_StopTextInput();
+}
+
+bool Presenter::textInputActive() const { return SDL_IsTextInputActive() == SDL_TRUE; }
 
 void Presenter::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 

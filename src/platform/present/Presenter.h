@@ -64,6 +64,8 @@ class Presenter final : public EngineService {
   bool hasSound() const { return mixer_ != nullptr; }
   /// Resizes the window (and the screen the UI lays out on).
   void Resize(int width, int height);
+  /// True while the system delivers typed text (on a phone: the on-screen keyboard is up).
+  bool textInputActive() const;
 
   // Synthetic input that goes through SDL's own event queue, as a device's would. Positions are
   // screen pixels, origin bottom-left.
@@ -78,10 +80,12 @@ class Presenter final : public EngineService {
   struct Impl;
   explicit Presenter(Engine& engine);
   void HandleResize();
+  void FollowTextFocus();
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   class MixerAudioBackend* mixer_ = nullptr;
   bool paused_ = false;
+  bool textFocus_ = false;  // an input field was selected at the last pump
   int drawCalls_ = 0;
 };
 
