@@ -26,6 +26,7 @@ const char* CommandLine::Usage() {
          "  --validate           check every scene and prefab, then exit 0 (valid) or 2\n"
          "  --walkthrough FILE   play a scripted walkthrough; exit 1 if an expectation fails\n"
          "  --screenshot FILE    render one frame to a PNG (with --after S)\n"
+         "  --shots DIR          with --walkthrough: write its screenshot steps as PNGs in DIR\n"
          "  --after S            the screenshot shows the frame after S seconds of game time\n"
          "  --help               show this text\n"
          "exit status: 0 success, 1 a walkthrough expectation failed, 2 bad input or start-up "
@@ -90,6 +91,9 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     } else if (arg == "--screenshot") {
       if (!value(s)) return std::nullopt;
       cl.screenshot = s;
+    } else if (arg == "--shots") {
+      if (!value(s)) return std::nullopt;
+      cl.shots = s;
     } else {
       error = "unknown option \"" + arg + "\" (see --help)";
       return std::nullopt;
@@ -97,6 +101,10 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   }
   if (cl.scene && cl.level) {
     error = "--scene and --level cannot be combined (--level starts \"GamePlay\")";
+    return std::nullopt;
+  }
+  if (cl.shots && !cl.walkthrough) {
+    error = "--shots only applies to --walkthrough";
     return std::nullopt;
   }
   if (cl.after && !cl.screenshot) {

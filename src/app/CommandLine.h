@@ -16,6 +16,7 @@ struct CommandLine {
   std::optional<std::string> scene;
   std::optional<int> level;  // 0-based; stored as "CurrentLevel", starts "GamePlay"
   std::optional<std::string> walkthrough;
+  std::optional<std::string> shots;  // folder for a walkthrough's screenshot steps
   std::optional<std::string> screenshot;
   std::optional<double> after;
 

@@ -144,9 +144,29 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
 
-  // A walkthrough plays headless at its fixed step, from the scene its file names.
+  // A walkthrough plays headless at its fixed step, from the scene its file names. With --shots
+  // an offscreen renderer draws the frames its screenshot steps ask for, and only those.
   if (walkthrough) {
-    const int walked = cp::WalkthroughDriver(engine, *walkthrough, std::cout).Run();
+    cp::WalkthroughDriver driver(engine, *walkthrough, std::cout);
+    std::unique_ptr<cp::Presenter> shooter;
+    if (cl.shots) {
+      std::error_code ec;
+      std::filesystem::create_directories(*cl.shots, ec);
+      if (ec) return Fail("cannot make the screenshot folder " + *cl.shots + ": " + ec.message());
+      cp::Presenter::Options options;
+      options.hidden = options.offscreen = true;
+      options.vsync = options.audio = options.drawEachFrame = false;
+      shooter = cp::Presenter::Open(engine, options, error);
+      if (!shooter) return Fail("cannot render screenshots: " + error);
+      driver.takeScreenshot = [&](const std::string& name, std::string& why) {
+        const std::filesystem::path file = std::filesystem::path(*cl.shots) / (name + ".png");
+        shooter->Draw();
+        if (!shooter->SaveScreenshot(file, why)) return false;
+        std::cout << "screenshot: " << file.string() << std::endl;
+        return true;
+      };
+    }
+    const int walked = driver.Run();
     cp::PlayerPrefs::Save();
     return walked;
   }

@@ -1,6 +1,7 @@
 #include "platform/WalkthroughDriver.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -70,6 +71,7 @@ const std::map<std::string, std::vector<KeyRule>>& StepKinds() {
         {"count", KeyType::Number, false},
         {"placement", KeyType::String, false}}},
       {"closeAdvert", {{"closeAdvert", KeyType::Any, true}}},
+      {"screenshot", {{"screenshot", KeyType::String, true}}},
   };
   return kinds;
 }
@@ -109,6 +111,14 @@ std::string Number(double value) {
 }
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// A screenshot's name becomes a file name in the chosen folder: nothing that could leave it.
+bool IsShotName(const std::string& name) {
+  if (name.empty() || name.size() > 64) return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
+  });
+}
 
 std::string ValueText(const json& value) {
   return value.is_string() ? Quoted(value.get<std::string>()) : value.dump();
@@ -281,6 +291,10 @@ std::optional<WalkthroughDriver::Script> WalkthroughDriver::Parse(const json& fi
       error = named + ": needs one of the keys \"contains\" and \"equals\"";
       return std::nullopt;
     }
+    if (kind == "screenshot" && !IsShotName(step["screenshot"].get<std::string>())) {
+      error = named + ": key \"screenshot\" must be a file name of letters, digits, '-' and '_'";
+      return std::nullopt;
+    }
     if (kind == "expectAdvert") {
       const std::string advert = step["expectAdvert"].get<std::string>();
       if (advert != "video" && advert != "interstitial" && advert != "interstitialLoad" &&
@@ -407,6 +421,14 @@ WalkthroughDriver::Outcome WalkthroughDriver::RunStep(const Step& step, std::str
         detail = "the advert is still up after tapping its \"Close\" button";
         outcome = Outcome::Failed;
       }
+    }
+  } else if (kind == "screenshot") {
+    std::string error;
+    if (!takeScreenshot)
+      detail = "not taking screenshots";
+    else if (!takeScreenshot(a["screenshot"], error)) {
+      detail = error;
+      outcome = Outcome::Failed;
     }
   } else {
     outcome = Expect(step, detail);

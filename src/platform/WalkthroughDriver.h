@@ -37,6 +37,9 @@
 //   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
 //                                         at least N (default 1) adverts of the kind shown
 //   {"closeAdvert": true}                 tap the "Close" button of the full-screen advert
+//   {"screenshot": NAME}                  with `checkpoint --shots DIR`, write this frame to
+//                                         DIR/NAME.png (NAME: letters, digits, '-', '_');
+//                                         otherwise nothing
 // Game seconds are the engine's unscaled clock, so a paused game does not stop a timeout.
 // Exit status of Run: 0 every step held, 1 a step failed (the log names it), 2 a start-up error.
 #include <filesystem>
@@ -86,6 +89,10 @@ class WalkthroughDriver {
   WalkthroughDriver(Engine& engine, Script script, std::ostream& log);
   /// Sets preferences and settings, starts the scene and plays every step; 0, 1 or 2.
   int Run();
+
+  /// Writes the current frame as the screenshot `name`; false with `error` on failure. Unset,
+  /// screenshot steps do nothing.
+  std::function<bool(const std::string& name, std::string& error)> takeScreenshot;
 
  private:
   enum class Outcome { Ok, Failed, StartUp };

@@ -84,6 +84,10 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
       {R"({"steps": [{"wait": -1}]})", "key \"wait\" must not be negative"},
       {R"({"prefs": {"A": true}, "steps": []})", "value of \"A\" must be a number or a string"},
       {R"({"level": 1, "scene": "S", "steps": []})", "either \"level\" or \"scene\""},
+      // A screenshot's name becomes a file name: nothing that could leave the folder.
+      {R"({"steps": [{"screenshot": "../menu"}]})", "key \"screenshot\" must be a file name"},
+      {R"({"steps": [{"screenshot": "a/b"}]})", "key \"screenshot\" must be a file name"},
+      {R"({"steps": [{"screenshot": ""}]})", "key \"screenshot\" must be a file name"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -85,6 +85,32 @@ TEST_F(ScreenshotCommandTest, WritesTheFrameAfterTheGivenTimeWithoutADisplay) {
   EXPECT_NE(first.rgba, image.rgba);
 }
 
+TEST_F(ScreenshotCommandTest, AWalkthroughWritesItsScreenshotStepsIntoTheShotsFolder) {
+  const fs::path script = dir_.Path() / "walk.json", shots = dir_.Path() / "shots";
+  std::ofstream(script) << R"({"prefs": {"tutorialhelp": 1}, "steps": [
+    {"screenshot": "splash"}, {"expectScene": "MainMenu", "within": 5}, {"wait": 0.5},
+    {"screenshot": "menu"}]})";
+  const Outcome o =
+      Game({"--headless", "--walkthrough", script.string(), "--shots", shots.string()});
+  if (o.status == 2 && o.err.find("cannot render screenshots") != std::string::npos)
+    GTEST_SKIP() << "no offscreen rendering on this machine: " << o.err;
+  ASSERT_EQ(o.status, 0) << o.out << o.err;
+  Image2D splash, menu;
+  std::string error;
+  ASSERT_TRUE(Image2D::LoadPng(shots / "splash.png", splash, error)) << error;
+  ASSERT_TRUE(Image2D::LoadPng(shots / "menu.png", menu, error)) << error;
+  EXPECT_EQ(menu.width, 1280);
+  EXPECT_NE(splash.rgba, menu.rgba) << "each shot shows its own moment";
+
+  // Without --shots the same steps pass and write nothing; --shots needs a walkthrough.
+  fs::remove_all(shots);
+  EXPECT_EQ(Game({"--headless", "--walkthrough", script.string()}).status, 0);
+  EXPECT_FALSE(fs::exists(shots));
+  const Outcome alone = Game({"--headless", "--shots", shots.string()});
+  EXPECT_EQ(alone.status, 2);
+  EXPECT_NE(alone.err.find("--shots only applies to --walkthrough"), std::string::npos);
+}
+
 TEST_F(ScreenshotCommandTest, ProblemsAreOneClearLineAndStatusTwo) {
   const Outcome unwritable = Game({"--screenshot", (dir_.Path() / "no/such/dir/x.png").string()});
   if (unwritable.err.find("cannot render a screenshot") != std::string::npos)

@@ -148,6 +148,7 @@ std::unique_ptr<Presenter> Presenter::Open(Engine& engine, const Options& option
   }
   SDL_GL_MakeCurrent(im.window, im.context);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
+  p->drawEachFrame_ = options.drawEachFrame;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version || std::string(version).find("OpenGL ES 3") == std::string::npos) {
     error = std::string("the GL context is not OpenGL ES 3 (") + (version ? version : "none") + ")";
@@ -309,6 +310,10 @@ bool Presenter::textInputActive() const { return SDL_IsTextInputActive() == SDL_
 void Presenter::WaitForEvent(int milliseconds) { SDL_WaitEventTimeout(nullptr, milliseconds); }
 
 void Presenter::Render() {
+  if (drawEachFrame_) Draw();
+}
+
+void Presenter::Draw() {
   Impl& im = *impl_;
   HandleResize();
   im.scene->Draw(engine_, im.width, im.height);

@@ -26,7 +26,8 @@ class Presenter final : public EngineService {
     bool hidden = false;     // no visible window (tests, screenshots)
     bool offscreen = false;  // prefer SDL's offscreen driver unless SDL_VIDEODRIVER says otherwise
     bool vsync = true;
-    bool audio = true;  // open the sound device (silent when there is none)
+    bool audio = true;          // open the sound device (silent when there is none)
+    bool drawEachFrame = true;  // false: frames are drawn only by Draw() (screenshots on demand)
   };
   struct Events {
     bool quit = false;     // the window was closed
@@ -46,8 +47,10 @@ class Presenter final : public EngineService {
   bool paused() const { return paused_; }
   /// Sleeps until a window event arrives or `milliseconds` pass.
   void WaitForEvent(int milliseconds);
-  /// Draws the frame (called by the engine at the end of every Step).
+  /// Draws the frame (called by the engine at the end of every Step, unless drawEachFrame is off).
   void Render() override;
+  /// Draws the current state of the scene now.
+  void Draw();
   /// Shows the drawn frame.
   void Swap();
   /// Waits until the GPU has finished drawing (for timing a frame).
@@ -86,6 +89,7 @@ class Presenter final : public EngineService {
   class MixerAudioBackend* mixer_ = nullptr;
   bool paused_ = false;
   bool textFocus_ = false;  // an input field was selected at the last pump
+  bool drawEachFrame_ = true;
   int drawCalls_ = 0;
 };
 
