@@ -473,6 +473,14 @@ bool WalkthroughDriver::Shown(const std::string& path, Vec2& centre, double with
   });
 }
 
+// A press where nothing takes touches can do nothing at all: the script or the scene is wrong
+// (a missing image, a switched-off raycast target), so the step fails there and then.
+bool WalkthroughDriver::Touchable(Vec2 position, std::string& detail) const {
+  if (EventSystem::Current().Raycast(position)) return true;
+  detail = "nothing under the finger takes touches";
+  return false;
+}
+
 std::string WalkthroughDriver::HitNote(GameObject& target, Vec2 position) const {
   GameObject* hit = EventSystem::Current().Raycast(position);
   if (!hit) return "nothing under the finger takes touches";
@@ -485,6 +493,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::Tap(const std::string& path, doubl
   Vec2 centre;
   if (!Shown(path, centre, within, detail)) return Outcome::Failed;
   EventSystem& events = EventSystem::Current();
+  if (!Touchable(centre, detail)) return Outcome::Failed;
   detail = HitNote(*engine_.Find(path), centre);
   events.PointerDown(0, centre);
   Frame();
@@ -498,6 +507,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::Hold(const json& args, std::string
   Vec2 centre;
   if (!Shown(path, centre, NumberOr(args, "within", 0), detail)) return Outcome::Failed;
   EventSystem& events = EventSystem::Current();
+  if (!Touchable(centre, detail)) return Outcome::Failed;
   detail = HitNote(*engine_.Find(path), centre);
   events.PointerDown(0, centre);
   Frame();
@@ -514,6 +524,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::Drag(const json& args, std::string
   if (!Shown(itemPath, from, within, detail) || !Shown(targetPath, to, within, detail))
     return Outcome::Failed;
   EventSystem& events = EventSystem::Current();
+  if (!Touchable(from, detail)) return Outcome::Failed;
   detail = HitNote(*engine_.Find(itemPath), from);
   const int moves =
       std::max(1, static_cast<int>(std::lround(NumberOr(args, "seconds", 0.25) / kStep)));

@@ -15,7 +15,9 @@
 //     "steps": [ ... ] }
 // Steps, each an object named by its kind; "within": S (game seconds) waits up to S for the
 // step to become possible or true (default 0 for taps and checks, kWaitTimeout for waits):
-//   {"tap": PATH}                         press and release at the object's screen centre
+//   {"tap": PATH}                         press and release at the object's screen centre (fails
+//                                         when nothing there takes touches; a cover that does
+//                                         gets the press, as a finger's would)
 //   {"hold": PATH, "seconds": S}          press, hold S seconds, release
 //   {"drag": PATH, "onto": PATH, "seconds"?: S}   press on the item, move over the frames of S
 //                                         (default 0.25) and release on the target
@@ -110,6 +112,7 @@ class WalkthroughDriver {
   Outcome Expect(const Step& step, std::string& detail);
   GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
   std::string HitNote(GameObject& target, Vec2 position) const;
+  bool Touchable(Vec2 position, std::string& detail) const;
 
   Engine& engine_;
   Script script_;

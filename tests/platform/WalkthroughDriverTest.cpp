@@ -114,6 +114,13 @@ TEST_F(WalkthroughDriverTest, TapsGoThroughTheEventSystemAndHitWhatAFingerWouldH
   EXPECT_NE(log_.str().find("tap UI/Covered ... ok (the finger hits UI/Cover)"), std::string::npos)
       << log_.str();
   EXPECT_FALSE(Find("UI/Other").activeSelf());
+
+  // A panel with no image takes no touches: a tap on it can do nothing, so the step fails.
+  log_.str("");
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"tap": "UI/Open"}, {"tap": "UI/Panel"}]})"), 1);
+  EXPECT_NE(log_.str().find("tap UI/Panel ... FAILED: nothing under the finger takes touches"),
+            std::string::npos)
+      << log_.str();
 }
 
 TEST_F(WalkthroughDriverTest, AFailedStepEndsTheRunWithStatusOneAndNamesIt) {
