@@ -22,10 +22,8 @@
 
 namespace {
 
-constexpr const char* kFirstScene = "Splash";
+constexpr const char* kFirstScene = cp::WalkthroughDriver::kFirstScene;
 constexpr double kStep = 1.0 / 60.0;
-// How long a scene started out of turn (--scene, --level) lets the splash run first.
-constexpr double kBootSeconds = 0.5;
 volatile std::sig_atomic_t g_stopSignal = 0;
 
 void OnStopSignal(int signal) { g_stopSignal = signal; }
@@ -195,14 +193,8 @@ int main(int argc, char** argv) {
   // set without a splash (a tool's or a test's) starts the scene alone.
   const bool hasSplash =
       std::filesystem::exists(assets / "scenes" / (std::string(kFirstScene) + ".json"));
-  if (first != kFirstScene && hasSplash) {
-    if (!engine.Scenes().LoadNow(kFirstScene))
-      return Fail("could not start scene \"" + std::string(kFirstScene) + "\"");
-    while (engine.Clock().realTime + 1e-9 < kBootSeconds) {
-      engine.Step(kStep);
-      if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
-    }
-  }
+  if (first != kFirstScene && hasSplash && !cp::WalkthroughDriver::BootFirstScene(engine))
+    return Fail("could not start scene \"" + std::string(kFirstScene) + "\"");
   if (!engine.Scenes().LoadNow(first)) return Fail("could not start scene \"" + first + "\"");
   // --seconds and --after count from the start of the scene asked for.
   const double started = engine.Clock().realTime;

@@ -9,6 +9,7 @@
 #include "core/AudioButtonControl.h"
 #include "core/CreationOrder.h"
 #include "core/LevelIndex.h"
+#include "core/NumberFormat.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/SaveManager.h"
 #include "core/SceneLoading.h"
@@ -421,7 +422,7 @@ Routine GameManager::showWinPanel(float time) {
 }
 
 void GameManager::ShowEarnings() {
-  GamePlayEarnings->text = std::to_string(PlayerPrefsManager::CashPref()) + "$";
+  GamePlayEarnings->text = NumberFormat::Cash(PlayerPrefsManager::CashPref());
 }
 
 Routine GameManager::coinAdd(int coins) {

@@ -44,4 +44,6 @@ std::string NumberFormat::Countdown(float seconds) {
   return std::to_string(minutes) + ":" + Fixed(rest, 0);
 }
 
+std::string NumberFormat::Cash(int cash) { return std::to_string(cash) + "$"; }
+
 }  // namespace cp

@@ -14,6 +14,8 @@ class NumberFormat {
   /// (truncated) divided by 60, the seconds the remainder of division by 60 rounded to a whole
   /// number. 125 gives "2:5", 59.6 gives "0:60", 60.2 gives "1:0", -0.01 gives "0:0".
   static std::string Countdown(float seconds);
+  /// A cash label: the balance in plain decimal followed by "$" (1501 gives "1501$").
+  static std::string Cash(int cash);
 };
 
 }  // namespace cp

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 
 #include "core/AudioButtonControl.h"
+#include "core/NumberFormat.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/SceneLoading.h"
-#include "menus/ShopSteps.h"
 #include "mission/MoveCharacter.h"
 #include "platform/Animator.h"
 #include "platform/Debug.h"
@@ -59,7 +59,7 @@ void MainMenu::Awake() {
 }
 
 void MainMenu::Start() {
-  Cash->text = ShopSteps::CashText(PlayerPrefsManager::CashPref());
+  Cash->text = NumberFormat::Cash(PlayerPrefsManager::CashPref());
   Time::SetTimeScale(1);
   SoundStartCheck();
 }

@@ -1,5 +1,6 @@
 #include "menus/ShopSteps.h"
 
+#include "core/NumberFormat.h"
 #include "core/PlayerPrefsManager.h"
 #include "platform/Animator.h"
 #include "platform/Debug.h"
@@ -39,7 +40,7 @@ bool ShopSteps::ShowItem(const std::string& prefix, int index, const std::vector
     select.interactable = false;
     buy.gameObject().SetActive(true);
     pricePanel.SetActive(true);
-    price.text = CashText(At(prices, index, "price"));
+    price.text = NumberFormat::Cash(At(prices, index, "price"));
   }
   return false;
 }
@@ -60,7 +61,7 @@ bool ShopSteps::StartPurchase(int index, const std::vector<int>& prices,
 
 void ShopSteps::FinishPurchase(const std::string& prefix, int index, Text& cash) {
   MarkOwned(prefix, index);
-  cash.text = CashText(PlayerPrefsManager::CashPref());
+  cash.text = NumberFormat::Cash(PlayerPrefsManager::CashPref());
 }
 
 void ShopSteps::CloseSelection(const Component& shop, Button& select, Button& buy,
@@ -73,7 +74,5 @@ void ShopSteps::CloseSelection(const Component& shop, Button& select, Button& bu
     Debug::Log(shop.gameObject().Path() + ": the select button has no animator to play " +
                kSelectReverseState);
 }
-
-std::string ShopSteps::CashText(int cash) { return std::to_string(cash) + "$"; }
 
 }  // namespace cp

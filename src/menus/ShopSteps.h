@@ -46,8 +46,6 @@ class ShopSteps {
   /// Hides the price panel and the buy button and plays the select button's closing animation.
   static void CloseSelection(const Component& shop, Button& select, Button& buy,
                              GameObject& pricePanel);
-  /// A cash label's text: the balance in plain decimal followed by "$".
-  static std::string CashText(int cash);
 };
 
 }  // namespace cp

@@ -350,8 +350,7 @@ int WalkthroughDriver::Run() {
   if (script_.level) {
     PlayerPrefs::SetInt("CurrentLevel", *script_.level);
     // The splash starts the services a level reports to (adverts, analytics), as on a device.
-    const int bootFrames = static_cast<int>(kBootSeconds / kStep + 0.5);
-    if (!engine_.Scenes().LoadNow(kFirstScene) || !StepFrames(bootFrames)) {
+    if (!BootFirstScene(engine_)) {
       log_ << "walkthrough: could not boot through " << Quoted(kFirstScene) << std::endl;
       return 2;
     }
@@ -451,6 +450,16 @@ bool WalkthroughDriver::StepUntil(double seconds, const std::function<bool()>& d
   return false;
 }
 
+bool WalkthroughDriver::BootFirstScene(Engine& engine) {
+  if (!engine.Scenes().LoadNow(kFirstScene)) return false;
+  const int frames = static_cast<int>(kBootSeconds / kStep + 0.5);
+  for (int i = 0; i < frames; ++i) {
+    engine.Step(kStep);
+    if (engine.Scenes().loadFailed) return false;
+  }
+  return true;
+}
+
 bool WalkthroughDriver::StepFrames(int frames) {
   for (int i = 0; i < frames && !startUpFailed_; ++i) Frame();
   return !startUpFailed_;
@@ -473,19 +482,18 @@ bool WalkthroughDriver::Shown(const std::string& path, Vec2& centre, double with
   });
 }
 
-// A press where nothing takes touches can do nothing at all: the script or the scene is wrong
-// (a missing image, a switched-off raycast target), so the step fails there and then.
-bool WalkthroughDriver::Touchable(Vec2 position, std::string& detail) const {
-  if (EventSystem::Current().Raycast(position)) return true;
-  detail = "nothing under the finger takes touches";
-  return false;
-}
-
-std::string WalkthroughDriver::HitNote(GameObject& target, Vec2 position) const {
+// What a press at `position` reaches. Nothing taking touches there means the press can do
+// nothing at all: the script or the scene is wrong (a missing image, a switched-off raycast
+// target), so the step fails there and then (false). A press that lands on something other
+// than `target` goes ahead, as a finger's would, with the object it hits in `detail`.
+bool WalkthroughDriver::Reaches(GameObject& target, Vec2 position, std::string& detail) const {
   GameObject* hit = EventSystem::Current().Raycast(position);
-  if (!hit) return "nothing under the finger takes touches";
-  if (IsSelfOrBelow(hit, target)) return "";
-  return "the finger hits " + hit->Path();
+  if (!hit) {
+    detail = "nothing under the finger takes touches";
+    return false;
+  }
+  detail = IsSelfOrBelow(hit, target) ? "" : "the finger hits " + hit->Path();
+  return true;
 }
 
 WalkthroughDriver::Outcome WalkthroughDriver::Tap(const std::string& path, double within,
@@ -493,8 +501,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::Tap(const std::string& path, doubl
   Vec2 centre;
   if (!Shown(path, centre, within, detail)) return Outcome::Failed;
   EventSystem& events = EventSystem::Current();
-  if (!Touchable(centre, detail)) return Outcome::Failed;
-  detail = HitNote(*engine_.Find(path), centre);
+  if (!Reaches(*engine_.Find(path), centre, detail)) return Outcome::Failed;
   events.PointerDown(0, centre);
   Frame();
   events.PointerUp(0, centre);
@@ -507,8 +514,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::Hold(const json& args, std::string
   Vec2 centre;
   if (!Shown(path, centre, NumberOr(args, "within", 0), detail)) return Outcome::Failed;
   EventSystem& events = EventSystem::Current();
-  if (!Touchable(centre, detail)) return Outcome::Failed;
-  detail = HitNote(*engine_.Find(path), centre);
+  if (!Reaches(*engine_.Find(path), centre, detail)) return Outcome::Failed;
   events.PointerDown(0, centre);
   Frame();
   StepUntil(args["seconds"].get<double>(), [] { return false; });
@@ -524,8 +530,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::Drag(const json& args, std::string
   if (!Shown(itemPath, from, within, detail) || !Shown(targetPath, to, within, detail))
     return Outcome::Failed;
   EventSystem& events = EventSystem::Current();
-  if (!Touchable(from, detail)) return Outcome::Failed;
-  detail = HitNote(*engine_.Find(itemPath), from);
+  if (!Reaches(*engine_.Find(itemPath), from, detail)) return Outcome::Failed;
   const int moves =
       std::max(1, static_cast<int>(std::lround(NumberOr(args, "seconds", 0.25) / kStep)));
   events.PointerDown(0, from);

@@ -86,6 +86,10 @@ class WalkthroughDriver {
   static std::optional<Script> Parse(const nlohmann::json& file, std::string& error);
   /// Reads and checks a walkthrough file (see Parse).
   static std::optional<Script> Load(const std::filesystem::path& file, std::string& error);
+  /// Runs the first scene for kBootSeconds at the fixed step, so that the services it starts for
+  /// the whole run (adverts, analytics, music) are there for a scene started out of turn; false
+  /// when it or a load it starts fails.
+  static bool BootFirstScene(Engine& engine);
 
   /// A driver that plays `script` on `engine` (made with script.seed), printing to `log`.
   WalkthroughDriver(Engine& engine, Script script, std::ostream& log);
@@ -111,8 +115,7 @@ class WalkthroughDriver {
   Outcome WalkTo(const nlohmann::json& args, std::string& detail);
   Outcome Expect(const Step& step, std::string& detail);
   GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
-  std::string HitNote(GameObject& target, Vec2 position) const;
-  bool Touchable(Vec2 position, std::string& detail) const;
+  bool Reaches(GameObject& target, Vec2 position, std::string& detail) const;
 
   Engine& engine_;
   Script script_;

@@ -34,6 +34,13 @@ class Recorder final : public Component {
   }
 };
 
+/// The marks since the last call, and clears them.
+inline std::vector<std::string> TakeMarks() {
+  std::vector<std::string> out;
+  out.swap(Marks());
+  return out;
+}
+
 /// An event-list entry calling Recorder.Mark on `target` with `text`.
 inline std::string MarkCall(const std::string& target, const std::string& text) {
   return R"({"target": ")" + target + R"(", "call": "Recorder.Mark", "arg": ")" + text + R"("})";
@@ -58,29 +65,6 @@ class LevelScriptFixture : public GameFixture {
   void Load(const std::string& objects) {
     Load(objects, [] {});
   }
-  /// Steps `n` frames of kStep (1/64 s).
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  /// The marks since the last call, and clears them.
-  static std::vector<std::string> TakeMarks() {
-    std::vector<std::string> out;
-    out.swap(Marks());
-    return out;
-  }
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = Find(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + path);
-    return *c;
-  }
-  /// The contained-fault lines logged so far.
-  static std::vector<std::string> Faults() {
-    std::vector<std::string> out;
-    for (const std::string& line : Debug::Lines())
-      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
-    return out;
-  }
 };
 
 /// The level manager's gameplay scene (LevelFixture) with more objects in it, played at a chosen
@@ -104,21 +88,6 @@ class LevelPlayFixture : public LevelFixture {
     PlayerPrefs::SetInt("CurrentLevel", level);
     BootAndPlay("Boot");
   }
-  /// Steps `n` frames of kStep (1/64 s).
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-  static std::vector<std::string> TakeMarks() {
-    std::vector<std::string> out;
-    out.swap(Marks());
-    return out;
-  }
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = Find(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + path);
-    return *c;
-  }
   /// The player model the level manager chose.
   GameObject& Player() { return *GameManager::Instance->player; }
   /// Puts `object` at `position` (a script's teleport) and lets one physics step see it.
@@ -128,13 +97,6 @@ class LevelPlayFixture : public LevelFixture {
   }
   Button& ActionButton() { return *GameManager::Instance->ActionButton; }
   bool ActionShown() { return ActionButton().gameObject().activeSelf(); }
-  /// The contained-fault lines logged so far.
-  static std::vector<std::string> Faults() {
-    std::vector<std::string> out;
-    for (const std::string& line : Debug::Lines())
-      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
-    return out;
-  }
 };
 
 using Lines = std::vector<std::string>;

@@ -57,12 +57,6 @@ class MissionFixture : public GameFixture {
     for (long i = 0; i < frames; ++i) Tick();
   }
 
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = Find(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no such component at " + path);
-    return *c;
-  }
   Probe& ProbeAt(const std::string& path) { return Get<Probe>(path); }
 
   /// The journal since the last call, and clears it.
@@ -81,13 +75,6 @@ class MissionFixture : public GameFixture {
         calls.push_back(entry);
     }
     return calls;
-  }
-  /// The contained-fault lines logged so far.
-  static std::vector<std::string> Faults() {
-    std::vector<std::string> out;
-    for (const std::string& line : Debug::Lines())
-      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
-    return out;
   }
 };
 

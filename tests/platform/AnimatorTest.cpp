@@ -6,6 +6,7 @@
 #include "platform/Animator.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "support/Journal.h"
 #include "support/SceneFixture.h"
 
 namespace cp::test {
@@ -14,11 +15,6 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 /// Receives animation events.
 class Stepper : public Component {

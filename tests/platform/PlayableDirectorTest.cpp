@@ -7,6 +7,7 @@
 #include "platform/PlayableDirector.h"
 #include "platform/Time.h"
 #include "platform/Transform.h"
+#include "support/Journal.h"
 #include "support/SceneFixture.h"
 
 namespace cp::test {
@@ -16,11 +17,6 @@ using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
-
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 /// Notes being switched on and off, and the calls it gets.
 class Recorder : public Component {

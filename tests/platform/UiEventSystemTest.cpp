@@ -13,6 +13,7 @@
 #include "platform/Text.h"
 #include "platform/Time.h"
 #include "platform/UiDrawList.h"
+#include "support/Journal.h"
 #include "support/SceneFixture.h"
 
 namespace cp::test {
@@ -20,11 +21,6 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
-
-std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 std::string Delta(const PointerEventData& d) {
   return "(" + std::to_string(static_cast<int>(d.delta.x)) + "," +

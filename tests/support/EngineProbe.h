@@ -16,14 +16,9 @@
 #include "platform/EventList.h"
 #include "platform/SceneLoader.h"
 #include "platform/TypeRegistry.h"
+#include "support/Journal.h"
 
 namespace cp::test {
-
-/// Every hook call of every probe, in call order.
-inline std::vector<std::string>& Journal() {
-  static std::vector<std::string> journal;
-  return journal;
-}
 
 class Probe : public Component {
  public:

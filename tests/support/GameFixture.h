@@ -7,11 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "core/GameTypes.h"
 #include "platform/Debug.h"
 #include "platform/Engine.h"
+#include "platform/GameObject.h"
 #include "support/TempDir.h"
 
 namespace cp::test {
@@ -64,13 +67,30 @@ class GameFixture : public ::testing::Test {
     for (int i = 0; i < frames; ++i) engine_->Step(kStep);
   }
   void Frame() { engine_->Step(kStep); }
+  /// Steps `n` frames of kStep.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) Frame();
+  }
 
   GameObject& Find(const std::string& path) {
     GameObject* o = engine_->Find(path);
     if (!o) throw std::runtime_error("no object " + path);
     return *o;
   }
+  template <class T>
+  T& Get(const std::string& path) {
+    T* c = Find(path).GetComponent<T>();
+    if (!c) throw std::runtime_error("no component on " + path);
+    return *c;
+  }
   const std::string& ActiveScene() { return engine_->ActiveScene().name(); }
+  /// The contained-fault lines logged so far.
+  static std::vector<std::string> Faults() {
+    std::vector<std::string> out;
+    for (const std::string& line : Debug::Lines())
+      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
+    return out;
+  }
 
   TempDir dir_;
   std::unique_ptr<Engine> engine_;
