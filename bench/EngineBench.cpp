@@ -27,8 +27,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/EventList.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EventList.h"
 
 namespace cp {
 namespace {

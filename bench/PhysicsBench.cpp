@@ -11,13 +11,13 @@
 #include <random>
 #include <vector>
 
-#include "platform/BoxCollider.h"
-#include "platform/CapsuleCollider.h"
-#include "platform/Engine.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/NavigationWorld.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace cp {
 namespace {

@@ -13,9 +13,9 @@
 #include <memory>
 
 #include "core/GameTypes.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/present/Presenter.h"
 
 namespace cp {

@@ -1,9 +1,9 @@
 #include "action/BombDiffuse.h"
 
 #include "core/GameManager.h"
-#include "platform/Animator.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

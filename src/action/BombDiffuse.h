@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/math/Math.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

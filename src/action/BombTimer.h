@@ -2,10 +2,10 @@
 // The bomb's countdown on a text label, minutes ":" seconds; when it runs out the level manager
 // fades the screen and BombTimeCompleteEvents fire 0.8 s later. Placed on the bomb's countdown
 // label, it stops with the label when either outcome of the bomb hides it.
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

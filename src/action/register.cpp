@@ -1,7 +1,7 @@
 #include "action/BombDiffuse.h"
 #include "action/BombTimer.h"
 #include "core/GameTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

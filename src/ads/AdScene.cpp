@@ -1,7 +1,7 @@
 #include "ads/AdScene.h"
 
 #include "ads/AddsCalling.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

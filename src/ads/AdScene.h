@@ -1,6 +1,6 @@
 #pragma once
 // A button operation that requests an advert through the placement policy.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

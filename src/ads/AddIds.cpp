@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 
 namespace cp {

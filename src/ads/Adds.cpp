@@ -3,10 +3,10 @@
 #include "ads/AddsCalling.h"
 #include "ads/PeloraAds.h"
 #include "core/CreationOrder.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/device/Device.h"
 
 namespace cp {
 

@@ -3,7 +3,7 @@
 // surviving copy). At creation it makes the first Show_Ads of the run ask the video network
 // ("Show_Ads" = 0); on its first frame it keeps its object (and the advert wrappers beside it)
 // alive across scene loads, keeps the screen awake and asks for the first interstitial.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

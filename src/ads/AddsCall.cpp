@@ -3,7 +3,7 @@
 #include "ads/AddsCalling.h"
 #include "ads/PeloraAds.h"
 #include "ads/VidoraAds.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

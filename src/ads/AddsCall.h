@@ -1,6 +1,6 @@
 #pragma once
 // Button operations for adverts: a video advert, an interstitial, or the banner.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

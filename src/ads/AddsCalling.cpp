@@ -3,8 +3,8 @@
 #include "ads/AddIds.h"
 #include "ads/PeloraAds.h"
 #include "ads/VidoraAds.h"
-#include "platform/Device.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/device/Device.h"
 
 namespace cp {
 

@@ -1,7 +1,7 @@
 #include "ads/Analytics.h"
 
 #include "ads/GuardedCall.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/packages/AnalyticsService.h"
 
 namespace cp {

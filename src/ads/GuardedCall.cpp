@@ -2,8 +2,8 @@
 
 #include <exception>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 
 namespace cp {
 namespace {

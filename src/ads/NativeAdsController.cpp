@@ -1,7 +1,7 @@
 #include "ads/NativeAdsController.h"
 
 #include "ads/AddsCalling.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 
 namespace cp {
 

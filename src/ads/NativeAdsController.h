@@ -1,7 +1,7 @@
 #pragma once
 // Requests an advert whenever its object is switched on, on devices that have shown a video
 // advert before ("POP" 1) and where adverts are not removed ("adspur" 0).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

@@ -3,7 +3,7 @@
 // its shared instance. It sits beside the ad start-up component, so it survives scene loads with
 // it. At creation the first live one registers and checks the form of the two unit ids from
 // settings; a malformed id means no adverts of that kind and one log line, without the id.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

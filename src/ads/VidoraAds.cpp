@@ -2,9 +2,9 @@
 
 #include "ads/AddIds.h"
 #include "ads/AddsCalling.h"
-#include "platform/Debug.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/packages/VideoAdNetwork.h"
 
 namespace cp {

@@ -7,7 +7,7 @@
 // nothing. The component's button operation goes through the placement policy.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

@@ -6,7 +6,7 @@
 #include "ads/PeloraAds.h"
 #include "ads/VidoraAds.h"
 #include "core/GameTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

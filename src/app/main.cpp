@@ -11,14 +11,14 @@
 
 #include "app/CommandLine.h"
 #include "core/GameTypes.h"
-#include "platform/DataDir.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/SceneLoader.h"
-#include "platform/WalkthroughDriver.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/packages/AnalyticsService.h"
 #include "platform/present/Presenter.h"
+#include "platform/scene/SceneLoader.h"
+#include "platform/storage/DataDir.h"
+#include "tooling/WalkthroughDriver.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // The audio button that every menu scene and the gameplay HUD carry. Its owners (the level
 // manager, the main menu, the menu controller, level and player selection) each call these from
 // their own SoundStartCheck and AudioButtonFunction operations.
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

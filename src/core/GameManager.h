@@ -14,13 +14,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/storage/Asset.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

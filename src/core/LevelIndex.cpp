@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/PlayerPrefsManager.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 
 namespace cp {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "platform/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 
 namespace cp {
 

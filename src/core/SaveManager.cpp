@@ -2,7 +2,7 @@
 
 #include "core/CreationOrder.h"
 #include "core/PlayerPrefsManager.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

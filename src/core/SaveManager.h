@@ -1,7 +1,7 @@
 #pragma once
 // The gameplay scene's view of the saved level index, for the activity sequence. One per
 // gameplay scene; the first live one registers itself.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

@@ -1,6 +1,6 @@
 #include "core/SceneLoading.h"
 
-#include "platform/SceneManager.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cp {
 

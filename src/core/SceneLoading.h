@@ -6,8 +6,8 @@
 // The old scene (and with it the owner and the routine) is destroyed when the new one starts.
 #include <string>
 
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 
 namespace cp {
 

@@ -2,7 +2,7 @@
 
 #include "core/PlayerPrefsManager.h"
 #include "core/SceneLoading.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The first scene's component: on its first frame it loads the main menu through the loading
 // routine; LoadingMainMenuScene picks the menu by the tutorial flag.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

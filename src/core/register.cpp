@@ -3,7 +3,7 @@
 #include "core/SaveManager.h"
 #include "core/Splash.h"
 #include "core/soundHandler.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

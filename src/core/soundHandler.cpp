@@ -2,7 +2,7 @@
 
 #include "core/CreationOrder.h"
 #include "core/PlayerPrefsManager.h"
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace cp {
 

@@ -2,9 +2,9 @@
 // The music player: one per run. The first one created registers itself and survives scene
 // loads; later copies in other scenes remove themselves. Each scene selects its clip and
 // re-applies the saved music switch ("soundpref": 0 on, 1 off).
-#include "platform/Asset.h"
-#include "platform/AudioSource.h"
-#include "platform/Component.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/storage/Asset.h"
 
 namespace cp {
 

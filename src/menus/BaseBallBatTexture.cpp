@@ -3,11 +3,11 @@
 #include <string>
 
 #include "core/PlayerPrefsManager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Material.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Material.h"
 
 namespace cp {
 

@@ -4,10 +4,10 @@
 // texture for shows texture 0. A later change of the choice does not affect an existing bat.
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Component.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Texture.h"
+#include "platform/core/Component.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/Asset.h"
 
 namespace cp {
 

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "core/PlayerPrefsManager.h"
-#include "platform/Debug.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

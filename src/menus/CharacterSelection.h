@@ -6,14 +6,14 @@
 // reached; choosing is possible only within the particle list.
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/AudioSource.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/GameObject.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Routine.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/storage/Asset.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -3,9 +3,9 @@
 // button's child 0 is the lock overlay, child 1 the unlocked look). On its first frame it shows
 // levels 0 up to the saved unlocked index as open; the others keep their scene state, where the
 // lock overlay covers the button and takes the touch, so a locked level cannot be chosen.
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

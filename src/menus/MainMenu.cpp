@@ -7,13 +7,13 @@
 #include "core/PlayerPrefsManager.h"
 #include "core/SceneLoading.h"
 #include "mission/MoveCharacter.h"
-#include "platform/Animator.h"
-#include "platform/Debug.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/ScriptFault.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/device/Device.h"
 
 namespace cp {
 

@@ -2,7 +2,7 @@
 
 #include "core/PlayerPrefsManager.h"
 #include "menus/ShopSteps.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

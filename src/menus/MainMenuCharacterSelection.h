@@ -5,11 +5,11 @@
 // owned at every start. Choosing or buying a character makes it the current one.
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

@@ -9,10 +9,10 @@
 #include "core/AudioButtonControl.h"
 #include "core/SceneLoading.h"
 #include "core/soundHandler.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/device/Device.h"
 
 namespace cp {
 

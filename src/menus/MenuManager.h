@@ -2,9 +2,9 @@
 // The controller of the main menu scene: starts the menu music and offers shortcuts into play,
 // level selection and character selection, plus three external links. The links are settings
 // in settings/device.json, never built from input; an empty or disallowed link opens nothing.
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

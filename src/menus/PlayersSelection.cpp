@@ -3,7 +3,7 @@
 #include "core/AudioButtonControl.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/SceneLoading.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

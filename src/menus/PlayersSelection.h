@@ -1,9 +1,9 @@
 #pragma once
 // Player selection in the character-selection scene: a character button stores its character
 // (owned or not: ownership is the shops' concern) and goes on to level selection.
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -2,10 +2,10 @@
 
 #include "core/NumberFormat.h"
 #include "core/PlayerPrefsManager.h"
-#include "platform/Animator.h"
-#include "platform/Debug.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/ScriptFault.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/ScriptFault.h"
 
 namespace cp {
 

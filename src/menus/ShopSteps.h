@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

@@ -2,9 +2,9 @@
 
 #include "core/PlayerPrefsManager.h"
 #include "menus/ShopSteps.h"
-#include "platform/Material.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/Material.h"
 
 namespace cp {
 

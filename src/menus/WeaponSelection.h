@@ -5,14 +5,14 @@
 // and written owned at every start. Choosing or buying a look makes it the current weapon.
 #include <vector>
 
-#include "platform/Asset.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/MeshRenderer.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
-#include "platform/Texture.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/Asset.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

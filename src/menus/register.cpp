@@ -7,7 +7,7 @@
 #include "menus/MenuManager.h"
 #include "menus/PlayersSelection.h"
 #include "menus/WeaponSelection.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

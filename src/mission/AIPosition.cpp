@@ -1,10 +1,10 @@
 #include "mission/AIPosition.h"
 
-#include "platform/Collider.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/Collider.h"
 
 namespace cp {
 

@@ -2,8 +2,8 @@
 // A waypoint for a walking non-player character: when a character tagged "AI" enters its zone,
 // it sends its AI character (whoever it was that entered) on to the next point at the point's
 // speed, and switches itself off, so each point works once.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 #include "platform/packages/AICharacterControl.h"
 
 namespace cp {

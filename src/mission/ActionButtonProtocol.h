@@ -6,8 +6,8 @@
 // the zone entered last owns the button.
 #include <functional>
 
-#include "platform/Button.h"
-#include "platform/GameObject.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

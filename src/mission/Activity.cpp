@@ -1,8 +1,8 @@
 #include "mission/Activity.h"
 
 #include "core/PlayerPrefsManager.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -3,8 +3,8 @@
 // switches itself off at creation; each time it is switched on it waits its start delay and
 // fires OnInit. Mission components end the level through ActivityComplete (which pays the level
 // reward) or ActivityFailed.
-#include "platform/Component.h"
-#include "platform/EventList.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
 
 namespace cp {
 

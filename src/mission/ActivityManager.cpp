@@ -6,10 +6,10 @@
 #include "core/LevelIndex.h"
 #include "core/PlayerPrefsManager.h"
 #include "core/SaveManager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -4,7 +4,7 @@
 // so that the one gameplay scene plays whichever level the player chose.
 #include <vector>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

@@ -2,8 +2,8 @@
 // Swings a camera on a circle in the plane z = −10, centred on the z axis: every frame its
 // position is (radius·cos(t·vel), radius·sin(t·vel), −10) for the scaled game time t since the
 // start, and it looks at its target when one is set.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace cp {
 

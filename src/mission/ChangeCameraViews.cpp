@@ -1,7 +1,7 @@
 #include "mission/ChangeCameraViews.h"
 
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

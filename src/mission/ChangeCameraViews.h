@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "mission/MoveCamera.h"
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/FieldCodec.h"
+#include "platform/core/FieldCodec.h"
 
 namespace cp {
 

@@ -1,9 +1,9 @@
 #include "mission/Dialogue.h"
 
 #include "mission/DialogueManager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -4,7 +4,7 @@
 // panel when disabled.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

@@ -1,10 +1,10 @@
 #include "mission/DialogueManager.h"
 
 #include "core/CreationOrder.h"
-#include "platform/Animator.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
-#include "platform/Utf16.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/Utf16.h"
 
 namespace cp {
 

@@ -5,10 +5,10 @@
 // writes the level's task straight into the label (untyped).
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

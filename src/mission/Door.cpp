@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Animator.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 
 namespace cp {
 

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/FieldCodec.h"
-#include "platform/Object.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/core/Object.h"
 
 namespace cp {
 

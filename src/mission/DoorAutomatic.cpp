@@ -1,8 +1,8 @@
 #include "mission/DoorAutomatic.h"
 
 #include "mission/Door.h"
-#include "platform/Collider.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
 
 namespace cp {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A sliding door that opens by itself: its trigger zone sets the door animator's bool "Open"
 // while the player is inside. It needs no button.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace cp {
 

@@ -3,8 +3,8 @@
 #include "core/GameManager.h"
 #include "mission/ActionButtonProtocol.h"
 #include "mission/Door.h"
-#include "platform/Collider.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
 
 namespace cp {
 

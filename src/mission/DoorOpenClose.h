@@ -5,9 +5,9 @@
 // lists, move the door without changing it, so the next press may seem to do nothing.
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

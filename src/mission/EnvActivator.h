@@ -3,8 +3,8 @@
 // entry of Enviroment in order. An entry that is gone is skipped with a log line.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace cp {
 

@@ -2,8 +2,8 @@
 
 #include "mission/ActionButtonProtocol.h"
 #include "mission/Door.h"
-#include "platform/Collider.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
 
 namespace cp {
 

@@ -4,9 +4,9 @@
 // stays for the next visit. Its open-or-closed state starts as the scene data sets it.
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

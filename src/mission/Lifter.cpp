@@ -1,8 +1,8 @@
 #include "mission/Lifter.h"
 
-#include "platform/GameObject.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

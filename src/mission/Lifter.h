@@ -1,8 +1,8 @@
 #pragma once
 // A lift driven by a UI slider: the slider's value is the lift's height. The lift moves on the
 // world's vertical axis through the origin: x and z become 0.
-#include "platform/Component.h"
-#include "platform/Slider.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Slider.h"
 
 namespace cp {
 

@@ -1,10 +1,10 @@
 #include "mission/MakeChildAObject.h"
 
 #include "core/PlayerPrefsManager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -1,9 +1,9 @@
 #include "mission/ModelsAnimator.h"
 
 #include "core/GameManager.h"
-#include "platform/Debug.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/packages/AICharacterControl.h"
 
 namespace cp {

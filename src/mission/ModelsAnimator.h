@@ -5,10 +5,10 @@
 // bystander killed and destroyed) is logged and left alone.
 #include <string>
 
-#include "platform/Animator.h"
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 
 namespace cp {
 

@@ -1,11 +1,11 @@
 #include "mission/MotionSteps.h"
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/MathUtil.h"
-#include "platform/RotationUtil.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/math/MathUtil.h"
 
 namespace cp {
 

@@ -3,8 +3,8 @@
 // circling a point, and the check for a missing target (logged once, then the frame is skipped).
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
 
 namespace cp {
 

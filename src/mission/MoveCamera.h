@@ -2,8 +2,8 @@
 // Glides a camera to a viewpoint: after every frame's updates it moves and turns a part of the
 // way towards `currentview` (frame time × trasitionSpeed, at most all the way). The dog chooser
 // and the tattoo studio move their cameras by setting `currentview`.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 namespace cp {
 

@@ -1,8 +1,8 @@
 #include "mission/MoveCharacter.h"
 
 #include "mission/MotionSteps.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -2,8 +2,8 @@
 // Glides a character model to a mark: after every frame's updates it moves and turns a part of
 // the way towards `currentview` (frame time × trasitionSpeed, at most all the way). The main
 // menu moves its models between marks by setting `currentview`.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 namespace cp {
 

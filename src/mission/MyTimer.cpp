@@ -2,8 +2,8 @@
 
 #include "core/GameManager.h"
 #include "core/NumberFormat.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -1,8 +1,8 @@
 #pragma once
 // A level time limit shown as minutes ":" seconds; when it runs out the level is lost through
 // the level manager's GameOver.
-#include "platform/Component.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

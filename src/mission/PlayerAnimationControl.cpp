@@ -1,8 +1,8 @@
 #include "mission/PlayerAnimationControl.h"
 
-#include "platform/BoxCollider.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace cp {
 

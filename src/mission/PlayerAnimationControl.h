@@ -1,8 +1,8 @@
 #pragma once
 // Switches the hit zone of the player's bat on and off around a swing: the attack animation's
 // events call AttackBegin and AttackEnd from the scene data.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace cp {
 

@@ -1,8 +1,8 @@
 #include "mission/PlayerlookAt.h"
 
 #include "mission/MotionSteps.h"
-#include "platform/RotationUtil.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Keeps an object turned towards a target: every frame it looks at `target`.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 namespace cp {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Circles a camera round a target in the frame update: looks at `target`, then slides along its
 // own right axis by `speed` × frame time.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 namespace cp {
 

@@ -1,7 +1,7 @@
 #include "mission/RotateHelper.h"
 
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

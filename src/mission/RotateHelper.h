@@ -4,7 +4,7 @@
 // that turns by `FinalRotation` full revolutions over `time` seconds.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 #include "platform/packages/Tween.h"
 
 namespace cp {

@@ -1,7 +1,7 @@
 #pragma once
 // Spins an object about the world vertical at `speed` degrees per second of game time: about the
 // up axis, or about the down axis when `rotateleft` is set.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

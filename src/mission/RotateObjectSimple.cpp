@@ -1,8 +1,8 @@
 #include "mission/RotateObjectSimple.h"
 
-#include "platform/RotationUtil.h"
-#include "platform/Time.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/Time.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -1,6 +1,6 @@
 #pragma once
 // Spins an object about the world up axis at `speed` degrees per second of game time.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

@@ -1,7 +1,7 @@
 #include "mission/RotateTyre.h"
 
-#include "platform/RotationUtil.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

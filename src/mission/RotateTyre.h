@@ -1,7 +1,7 @@
 #pragma once
 // Turns a wheel 10° about its own x axis every frame, whatever the frame time: it keeps turning
 // while the game is paused, and turns faster at a higher frame rate.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

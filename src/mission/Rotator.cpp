@@ -1,9 +1,9 @@
 #include "mission/Rotator.h"
 
-#include "platform/RotationUtil.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

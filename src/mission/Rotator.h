@@ -2,8 +2,8 @@
 // Spins an object about the vertical by a curve: every frame `time` grows by the frame time and
 // the yaw grows by curve(time) × speed degrees, while pitch and roll are held at 0. The curve's
 // value is added once per frame, so the turning rate follows the frame rate.
-#include "platform/AnimationCurve.h"
-#include "platform/Component.h"
+#include "platform/animation/AnimationCurve.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

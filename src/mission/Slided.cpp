@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Input.h"
-#include "platform/MathUtil.h"
-#include "platform/RotationUtil.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/math/MathUtil.h"
+#include "platform/ui/Input.h"
 
 namespace cp {
 

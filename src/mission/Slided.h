@@ -5,9 +5,9 @@
 // right arrow keys) step through the slides. It sits on the camera's object.
 #include <vector>
 
-#include "platform/Component.h"
-#include "platform/GameObject.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/math/Math.h"
 
 namespace cp {
 

@@ -2,9 +2,9 @@
 // A countdown with one decimal: counts Timer down to TimerTarget in scaled time; at the target it
 // shows "0:0", starts the level manager's fade and fires its event list 0.8 s later, once per
 // lifetime of the component.
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

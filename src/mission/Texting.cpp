@@ -1,8 +1,8 @@
 #include "mission/Texting.h"
 
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
-#include "platform/Utf16.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/core/Utf16.h"
 
 namespace cp {
 

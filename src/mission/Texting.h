@@ -4,9 +4,9 @@
 // a first 0.04 s); switched off, it hides the label.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/Routine.h"
-#include "platform/Text.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

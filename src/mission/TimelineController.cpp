@@ -1,10 +1,10 @@
 #include "mission/TimelineController.h"
 
 #include "mission/TimelineManager.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

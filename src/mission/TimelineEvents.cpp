@@ -1,6 +1,6 @@
 #include "mission/TimelineEvents.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

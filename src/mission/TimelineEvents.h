@@ -1,8 +1,8 @@
 #pragma once
 // Turns the switching on and off of its object (for example by a timeline's activation track)
 // into two event lists.
-#include "platform/Component.h"
-#include "platform/EventList.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
 
 namespace cp {
 

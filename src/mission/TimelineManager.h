@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "mission/Cutscene.h"
-#include "platform/Asset.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Component.h"
-#include "platform/PlayableDirector.h"
-#include "platform/TimelineAsset.h"
+#include "platform/animation/PlayableDirector.h"
+#include "platform/animation/TimelineAsset.h"
+#include "platform/core/Component.h"
+#include "platform/render/Camera.h"
+#include "platform/storage/Asset.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace cp {
 

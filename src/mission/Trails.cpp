@@ -1,10 +1,10 @@
 #include "mission/Trails.h"
 
-#include "platform/GameObject.h"
-#include "platform/Image.h"
-#include "platform/ScriptFault.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Image.h"
 
 namespace cp {
 

@@ -3,8 +3,8 @@
 // holds two sprites (its first and second child), SpriteRenderers or UI images. Enabled, it dims
 // every sprite to alpha 0.6, then lights one sprite at a time (alpha 1) for `time` seconds each,
 // first and second sprite of each child in turn, wrapping round, until the object is switched off.
-#include "platform/Component.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/Routine.h"
 
 namespace cp {
 

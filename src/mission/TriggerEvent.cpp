@@ -1,9 +1,9 @@
 #include "mission/TriggerEvent.h"
 
 #include "mission/ActionButtonProtocol.h"
-#include "platform/Collider.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
 
 namespace cp {
 

@@ -1,9 +1,9 @@
 #pragma once
 // An interaction zone: each press of the action button while the player is inside fires one
 // event list.
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/EventList.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

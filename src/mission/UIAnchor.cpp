@@ -1,7 +1,7 @@
 #include "mission/UIAnchor.h"
 
 #include "mission/MotionSteps.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

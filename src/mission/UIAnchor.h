@@ -1,10 +1,10 @@
 #pragma once
 // Pins an interface element to a character on screen: every frame the element goes to the screen
 // point at which `cam` sees the character's position plus `offSet`.
-#include "platform/Camera.h"
-#include "platform/Component.h"
-#include "platform/Math.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
+#include "platform/math/Math.h"
+#include "platform/render/Camera.h"
 
 namespace cp {
 

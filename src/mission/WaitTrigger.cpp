@@ -2,10 +2,10 @@
 
 #include "core/GameManager.h"
 #include "mission/ActionButtonProtocol.h"
-#include "platform/BoxCollider.h"
-#include "platform/GameObject.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace cp {
 

@@ -1,9 +1,9 @@
 #pragma once
 // A waypoint: a trigger zone that, when the player (or a vehicle) arrives, fires three event
 // lists in a timed sequence, either at once or after the action button is pressed in the zone.
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/EventList.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -1,8 +1,8 @@
 #pragma once
 // Circles a camera round a point: after every frame's updates it turns to look at `currentview`
 // and slides sideways along its own right axis, so that looking and sliding together go round.
-#include "platform/Component.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 
 namespace cp {
 

@@ -36,7 +36,7 @@
 #include "mission/UIAnchor.h"
 #include "mission/WaitTrigger.h"
 #include "mission/cameraMove.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

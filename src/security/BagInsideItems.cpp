@@ -3,10 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/GameManager.h"
-#include "platform/Animator.h"
-#include "platform/Debug.h"
-#include "platform/ScriptFault.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/ScriptFault.h"
+#include "platform/core/TypeRegistry.h"
 #include "security/Items.h"
 
 namespace cp {

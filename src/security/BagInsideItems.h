@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -1,9 +1,9 @@
 #include "security/CheckPassenger.h"
 
 #include "core/GameManager.h"
-#include "platform/Animator.h"
-#include "platform/Debug.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

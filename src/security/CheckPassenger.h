@@ -8,11 +8,11 @@
 // last owns them. Every press starts a new routine; running ones are never stopped.
 #include <string>
 
-#include "platform/Button.h"
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/GameObject.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -1,6 +1,6 @@
 #include "security/Items.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

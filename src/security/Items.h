@@ -1,7 +1,7 @@
 #pragma once
 // A marker on each item of a screened bag: whether the item is forbidden. The bag's screening
 // reads it at the moment the player decides; it has no behaviour of its own.
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

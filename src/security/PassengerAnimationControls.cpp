@@ -1,10 +1,10 @@
 #include "security/PassengerAnimationControls.h"
 
-#include "platform/Animator.h"
-#include "platform/Collider.h"
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/physics/Collider.h"
 
 namespace cp {
 

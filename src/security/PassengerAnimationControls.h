@@ -4,7 +4,7 @@
 // animator goes false. Other colliders, and leaving the zone, do nothing.
 #include <string>
 
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

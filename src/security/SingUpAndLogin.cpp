@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "core/GameManager.h"
-#include "platform/Debug.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -6,11 +6,11 @@
 // escaped so that typed text cannot pass for a log line of its own.
 #include <string>
 
-#include "platform/Component.h"
-#include "platform/EventList.h"
-#include "platform/GameObject.h"
-#include "platform/InputField.h"
-#include "platform/Routine.h"
+#include "platform/core/Component.h"
+#include "platform/core/EventList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
+#include "platform/ui/InputField.h"
 
 namespace cp {
 

@@ -1,5 +1,5 @@
 #include "core/GameTypes.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 #include "security/BagInsideItems.h"
 #include "security/CheckPassenger.h"
 #include "security/Items.h"

@@ -5,10 +5,10 @@
 
 #include "action/BombTimer.h"
 #include "mission/LevelScriptFixture.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Engine.h"
-#include "platform/Text.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp::test {
 namespace {

@@ -6,8 +6,8 @@
 #include "ads/GuardedCall.h"
 #include "ads/NativeAdsController.h"
 #include "ads/VidoraAds.h"
-#include "platform/Device.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
 
 namespace cp {
 namespace {

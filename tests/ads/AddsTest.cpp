@@ -4,7 +4,7 @@
 #include "ads/AdsFixture.h"
 #include "ads/Analytics.h"
 #include "ads/GuardedCall.h"
-#include "platform/Device.h"
+#include "platform/device/Device.h"
 
 namespace cp {
 namespace {

@@ -8,13 +8,13 @@
 
 #include "ads/Adds.h"
 #include "ads/PeloraAds.h"
-#include "platform/Button.h"
-#include "platform/Debug.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/Debug.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/packages/AdOverlay.h"
 #include "platform/packages/AnalyticsService.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/packages/VideoAdNetwork.h"
+#include "platform/ui/Button.h"
 #include "support/GameFixture.h"
 
 namespace cp::test {

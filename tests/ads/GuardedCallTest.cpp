@@ -4,8 +4,8 @@
 
 #include <stdexcept>
 
-#include "platform/Debug.h"
-#include "platform/ScriptFault.h"
+#include "platform/core/Debug.h"
+#include "platform/core/ScriptFault.h"
 
 namespace cp {
 namespace {

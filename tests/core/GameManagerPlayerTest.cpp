@@ -3,16 +3,16 @@
 
 #include "core/GameManager.h"
 #include "core/LevelFixture.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/CanvasGroup.h"
-#include "platform/Collider.h"
-#include "platform/NavMeshObstacle.h"
-#include "platform/Rigidbody.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMeshObstacle.h"
 #include "platform/packages/NavigationMarker.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/packages/ThirdPersonUserInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace cp {
 namespace {

@@ -8,9 +8,9 @@
 #include "core/soundHandler.h"
 #include "mission/DialogueManager.h"
 #include "mission/TimelineManager.h"
-#include "platform/Animator.h"
-#include "platform/AudioBackend.h"
-#include "platform/Image.h"
+#include "platform/animation/Animator.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/ui/Image.h"
 
 namespace cp {
 namespace {

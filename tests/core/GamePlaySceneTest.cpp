@@ -17,11 +17,11 @@
 #include "mission/Cutscene.h"
 #include "mission/DialogueManager.h"
 #include "mission/TimelineManager.h"
-#include "platform/Animator.h"
-#include "platform/CanvasGroup.h"
-#include "platform/MoveInput.h"
-#include "platform/PlayableDirector.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/PlayableDirector.h"
+#include "platform/core/Transform.h"
+#include "platform/device/MoveInput.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace cp {
 namespace {

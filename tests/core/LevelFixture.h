@@ -8,8 +8,8 @@
 
 #include "ads/AdsFixture.h"
 #include "core/GameManager.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Time.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
 #include "platform/packages/AnalyticsService.h"
 
 namespace cp::test {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "core/PlayerPrefsManager.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 
 namespace cp {
 namespace {

@@ -5,8 +5,8 @@
 #include <climits>
 
 #include "core/SaveManager.h"
-#include "platform/Engine.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlayerPrefs.h"
 #include "support/TempDir.h"
 
 namespace cp {

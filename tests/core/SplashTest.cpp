@@ -5,8 +5,8 @@
 #include "core/SceneLoading.h"
 #include "core/soundHandler.h"
 #include "menus/MenuControllerFixture.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Time.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
 
 namespace cp {
 namespace {

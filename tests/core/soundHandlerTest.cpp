@@ -2,8 +2,8 @@
 
 #include "core/AudioButtonControl.h"
 #include "core/PlayerPrefsManager.h"
-#include "platform/Button.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
 #include "support/GameFixture.h"
 
 namespace cp {

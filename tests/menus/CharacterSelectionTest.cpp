@@ -2,9 +2,9 @@
 
 #include "core/PlayerPrefsManager.h"
 #include "mission/MissionFixture.h"
-#include "platform/AudioBackend.h"
-#include "platform/ParticleSystem.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/audio/AudioBackend.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/render/ParticleSystem.h"
 
 namespace cp {
 namespace {

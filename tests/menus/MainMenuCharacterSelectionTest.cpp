@@ -2,8 +2,8 @@
 
 #include "core/PlayerPrefsManager.h"
 #include "menus/ShopFixture.h"
-#include "platform/Animator.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
 
 namespace cp {
 namespace {

@@ -16,14 +16,14 @@
 #include "menus/WeaponSelection.h"
 #include "mission/MoveCharacter.h"
 #include "mission/Slided.h"
-#include "platform/Camera.h"
-#include "platform/Canvas.h"
-#include "platform/Device.h"
-#include "platform/EventSystem.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/device/Device.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace cp::test {
 namespace {

@@ -8,12 +8,12 @@
 #include "core/soundHandler.h"
 #include "mission/MissionFixture.h"
 #include "mission/MoveCharacter.h"
-#include "platform/Animator.h"
-#include "platform/Device.h"
-#include "platform/Engine.h"
-#include "platform/Image.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
+#include "platform/ui/Image.h"
 
 namespace cp {
 namespace {

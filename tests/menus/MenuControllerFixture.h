@@ -11,10 +11,10 @@
 
 #include "ads/AdsFixture.h"
 #include "core/soundHandler.h"
-#include "platform/Button.h"
-#include "platform/Image.h"
-#include "platform/PlayerPrefs.h"
+#include "platform/core/PlayerPrefs.h"
 #include "platform/packages/AnalyticsService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 
 namespace cp::test {
 

@@ -3,8 +3,8 @@
 #include <functional>
 
 #include "menus/MenuControllerFixture.h"
-#include "platform/Device.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/device/Device.h"
 
 namespace cp {
 namespace {

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "menus/MenuControllerFixture.h"
-#include "platform/Camera.h"
-#include "platform/MathUtil.h"
-#include "platform/RectTransform.h"
-#include "platform/RotationUtil.h"
-#include "platform/Screen.h"
-#include "platform/Transform.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/Transform.h"
+#include "platform/device/Screen.h"
+#include "platform/math/MathUtil.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cp::test {
 namespace {

@@ -10,11 +10,11 @@
 
 #include "menus/CharacterSelection.h"
 #include "menus/MenuControllerFixture.h"
-#include "platform/Button.h"
-#include "platform/EventSystem.h"
-#include "platform/ParticleSystem.h"
-#include "platform/RectTransform.h"
-#include "platform/Text.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 
 namespace cp::test {
 namespace {

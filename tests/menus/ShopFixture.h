@@ -7,10 +7,10 @@
 #include <string>
 
 #include "mission/MissionFixture.h"
-#include "platform/Button.h"
-#include "platform/GameObject.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Text.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp::test {
 

@@ -3,9 +3,9 @@
 #include "core/PlayerPrefsManager.h"
 #include "menus/BaseBallBatTexture.h"
 #include "menus/ShopFixture.h"
-#include "platform/Animator.h"
-#include "platform/Material.h"
-#include "platform/MeshRenderer.h"
+#include "platform/animation/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 
 namespace cp {
 namespace {

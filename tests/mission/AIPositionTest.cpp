@@ -3,7 +3,7 @@
 #include "mission/AIPosition.h"
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/NavMeshAgent.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/AICharacterControl.h"
 
 namespace cp::test {

@@ -9,7 +9,7 @@
 #include "core/SaveManager.h"
 #include "mission/ActivityManager.h"
 #include "mission/LevelScriptFixture.h"
-#include "platform/Button.h"
+#include "platform/ui/Button.h"
 
 namespace cp::test {
 namespace {

@@ -8,14 +8,14 @@
 #include "mission/MoveCamera.h"
 #include "mission/RotateHelper.h"
 #include "mission/Trails.h"
-#include "platform/Button.h"
-#include "platform/Camera.h"
-#include "platform/RotationUtil.h"
-#include "platform/Screen.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/device/Screen.h"
 #include "platform/packages/Tween.h"
+#include "platform/render/Camera.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 namespace {

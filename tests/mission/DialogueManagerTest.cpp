@@ -4,9 +4,9 @@
 #include "mission/DialogueManager.h"
 
 #include "mission/MissionFixture.h"
-#include "platform/Animator.h"
-#include "platform/Text.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 namespace {

@@ -4,8 +4,8 @@
 
 #include "mission/DialogueManager.h"
 #include "mission/MissionFixture.h"
-#include "platform/Animator.h"
-#include "platform/Text.h"
+#include "platform/animation/Animator.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 namespace {

@@ -7,7 +7,7 @@
 #include "mission/FridgeDoor.h"
 #include "mission/LevelScriptFixture.h"
 #include "mission/NewDoorController.h"
-#include "platform/Animator.h"
+#include "platform/animation/Animator.h"
 
 namespace cp::test {
 namespace {

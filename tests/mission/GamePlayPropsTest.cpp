@@ -4,10 +4,10 @@
 
 #include "core/GameManager.h"
 #include "core/LevelFixture.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Slider.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Transform.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Slider.h"
 
 namespace cp::test {
 namespace {

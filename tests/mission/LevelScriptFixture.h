@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/LevelFixture.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "support/GameFixture.h"
 
 namespace cp::test {

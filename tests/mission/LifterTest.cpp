@@ -3,7 +3,7 @@
 #include "mission/Lifter.h"
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Slider.h"
+#include "platform/ui/Slider.h"
 
 namespace cp::test {
 namespace {

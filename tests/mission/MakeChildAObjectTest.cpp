@@ -4,8 +4,8 @@
 #include "mission/MakeChildAObject.h"
 
 #include "mission/MissionFixture.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Transform.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Transform.h"
 
 namespace cp::test {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "support/EngineProbe.h"
 #include "support/GameFixture.h"
 

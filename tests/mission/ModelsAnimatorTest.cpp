@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
+#include "platform/animation/Animator.h"
 #include "platform/packages/AICharacterControl.h"
+#include "platform/ui/Button.h"
 
 namespace cp::test {
 namespace {

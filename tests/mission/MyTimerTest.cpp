@@ -3,8 +3,8 @@
 #include "mission/MyTimer.h"
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Text.h"
 #include "platform/packages/InterstitialAdNetwork.h"
+#include "platform/ui/Text.h"
 
 namespace cp::test {
 namespace {

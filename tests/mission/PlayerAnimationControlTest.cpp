@@ -5,8 +5,8 @@
 #include <fstream>
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Animator.h"
-#include "platform/BoxCollider.h"
+#include "platform/animation/Animator.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace cp::test {
 namespace {

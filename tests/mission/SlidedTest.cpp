@@ -1,10 +1,10 @@
 #include "mission/Slided.h"
 
 #include "mission/MissionFixture.h"
-#include "platform/BoxCollider.h"
-#include "platform/EventSystem.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/ui/EventSystem.h"
 
 namespace cp {
 namespace {

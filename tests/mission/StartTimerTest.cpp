@@ -3,7 +3,7 @@
 #include "mission/StartTimer.h"
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace cp::test {
 

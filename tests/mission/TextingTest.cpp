@@ -3,7 +3,7 @@
 #include "mission/Texting.h"
 
 #include "mission/MissionFixture.h"
-#include "platform/Text.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 namespace {

@@ -4,9 +4,9 @@
 
 #include "mission/MissionFixture.h"
 #include "mission/TimelineManager.h"
-#include "platform/Button.h"
-#include "platform/PlayableDirector.h"
-#include "platform/Time.h"
+#include "platform/animation/PlayableDirector.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 namespace {

@@ -5,7 +5,7 @@
 #include "mission/DialogueManager.h"
 #include "mission/MissionFixture.h"
 #include "mission/TimelineManager.h"
-#include "platform/PlayableDirector.h"
+#include "platform/animation/PlayableDirector.h"
 
 namespace cp {
 namespace {

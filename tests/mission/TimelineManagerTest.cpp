@@ -3,9 +3,9 @@
 #include "mission/TimelineManager.h"
 
 #include "mission/MissionFixture.h"
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/PlayableDirector.h"
+#include "platform/animation/PlayableDirector.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace cp {
 namespace {

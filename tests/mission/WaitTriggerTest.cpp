@@ -4,9 +4,9 @@
 
 #include "ads/Adds.h"
 #include "mission/LevelScriptFixture.h"
-#include "platform/BoxCollider.h"
-#include "platform/MoveInput.h"
+#include "platform/device/MoveInput.h"
 #include "platform/packages/InterstitialAdNetwork.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace cp::test {
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <thread>
 
-#include "platform/AudioSource.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/present/MixerAudioBackend.h"
 #include "platform/present/Presenter.h"
 #include "support/RenderFixture.h"

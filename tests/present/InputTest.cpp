@@ -4,15 +4,15 @@
 
 #include <filesystem>
 
-#include "platform/Button.h"
-#include "platform/CanvasGroup.h"
-#include "platform/EventSystem.h"
-#include "platform/InputField.h"
-#include "platform/MoveInput.h"
-#include "platform/OnScreenJoystick.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/PrefStore.h"
-#include "platform/Time.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Time.h"
+#include "platform/device/MoveInput.h"
+#include "platform/storage/PrefStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/OnScreenJoystick.h"
 #include "present/PresentFixture.h"
 
 namespace cp {

@@ -7,9 +7,9 @@
 
 #include <memory>
 
-#include "platform/Camera.h"
-#include "platform/RectTransform.h"
 #include "platform/present/Presenter.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
 #include "support/RenderFixture.h"
 
 namespace cp::test {

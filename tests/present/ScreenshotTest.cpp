@@ -1,10 +1,10 @@
 // What the player sees: render known scenes offscreen and check the pixels that matter.
 #include <gtest/gtest.h>
 
-#include "platform/CanvasGroup.h"
-#include "platform/Light.h"
-#include "platform/Screen.h"
-#include "platform/Text.h"
+#include "platform/device/Screen.h"
+#include "platform/render/Light.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 #include "present/PresentFixture.h"
 
 namespace cp {

@@ -7,9 +7,9 @@
 #include <iterator>
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Animator.h"
-#include "platform/AnimatorController.h"
-#include "platform/ScriptFault.h"
+#include "platform/animation/Animator.h"
+#include "platform/animation/AnimatorController.h"
+#include "platform/core/ScriptFault.h"
 #include "security/Items.h"
 
 namespace cp::test {

@@ -5,9 +5,9 @@
 #include "security/CheckPassenger.h"
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Animator.h"
-#include "platform/Button.h"
-#include "platform/Time.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Time.h"
+#include "platform/ui/Button.h"
 
 namespace cp::test {
 namespace {

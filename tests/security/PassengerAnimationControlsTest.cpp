@@ -4,8 +4,8 @@
 #include "security/PassengerAnimationControls.h"
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Animator.h"
-#include "platform/Transform.h"
+#include "platform/animation/Animator.h"
+#include "platform/core/Transform.h"
 
 namespace cp::test {
 namespace {

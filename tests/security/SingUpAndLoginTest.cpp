@@ -4,9 +4,9 @@
 #include "security/SingUpAndLogin.h"
 
 #include "mission/LevelScriptFixture.h"
-#include "platform/Button.h"
-#include "platform/InputField.h"
-#include "platform/Text.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
 
 namespace cp::test {
 namespace {

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/EventList.h"
-#include "platform/SceneLoader.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/EventList.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/Journal.h"
 
 namespace cp::test {

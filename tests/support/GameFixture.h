@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "core/GameTypes.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "support/TempDir.h"
 
 namespace cp::test {

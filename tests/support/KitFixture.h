@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "support/TempDir.h"
 
 namespace cp::test {

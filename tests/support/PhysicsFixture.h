@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "platform/AnimatorParameters.h"
-#include "platform/Collider.h"
-#include "platform/Collider2D.h"
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/MoveInput.h"
-#include "platform/NavigationWorld.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/SceneLoader.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/AnimatorParameters.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/device/MoveInput.h"
+#include "platform/navigation/NavigationWorld.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collider2D.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneLoader.h"
 
 namespace cp::test {
 

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Screen.h"
+#include "platform/device/Screen.h"
 #include "support/GameFixture.h"
 
 namespace cp::test {

@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
-#include "platform/SceneLoader.h"
-#include "platform/Screen.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/device/Screen.h"
+#include "platform/scene/SceneLoader.h"
 #include "support/TempDir.h"
 
 namespace cp::test {

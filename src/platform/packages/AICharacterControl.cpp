@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/NavMeshAgent.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 
 namespace cp {

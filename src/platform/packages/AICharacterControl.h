@@ -3,9 +3,9 @@
 // towards the `target` transform (following it as it moves), lets the character motor (if any)
 // face the way and animate, and stands still when its own object is the target. Without an agent
 // it does nothing.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 namespace cp {
 

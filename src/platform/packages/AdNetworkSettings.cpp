@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/Engine.h"
+#include "platform/core/Engine.h"
 
 namespace cp {
 

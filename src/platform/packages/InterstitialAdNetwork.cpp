@@ -1,7 +1,7 @@
 #include "platform/packages/InterstitialAdNetwork.h"
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/packages/AdNetworkSettings.h"
 #include "platform/packages/AdOverlay.h"
 

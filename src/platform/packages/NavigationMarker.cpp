@@ -1,6 +1,6 @@
 #include "platform/packages/NavigationMarker.h"
 
-#include "platform/TypeRegistry.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -3,7 +3,7 @@
 // enabled marker, the player on foot or the vehicle the player drives. Getting into and out of
 // a vehicle moves the enabled state between the two. The display itself comes with the window;
 // here the marker is only the switch it reads (the component's enabled flag).
-#include "platform/Component.h"
+#include "platform/core/Component.h"
 
 namespace cp {
 

@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "platform/AnimatorParameters.h"
-#include "platform/Engine.h"
-#include "platform/Heading.h"
-#include "platform/NavMeshAgent.h"
-#include "platform/PhysicsWorld.h"
-#include "platform/Rigidbody.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/animation/AnimatorParameters.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/math/Heading.h"
+#include "platform/navigation/NavMeshAgent.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace cp {
 namespace {

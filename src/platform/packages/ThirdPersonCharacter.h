@@ -5,8 +5,8 @@
 // body's velocity while on the ground (gravity does the rest); when a navigation agent moves the
 // object it only turns and animates; with a kinematic body it holds still; with no body at all it
 // moves the transform itself.
-#include "platform/Component.h"
-#include "platform/Math.h"
+#include "platform/core/Component.h"
+#include "platform/math/Math.h"
 
 namespace cp {
 

@@ -1,8 +1,8 @@
 #include "platform/packages/ThirdPersonUserInput.h"
 
-#include "platform/MoveInput.h"
-#include "platform/Transform.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/device/MoveInput.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 
 namespace cp {

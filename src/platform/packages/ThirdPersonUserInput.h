@@ -3,9 +3,9 @@
 // arrow and WASD keys) to the character motor on the same object, relative to the camera's view
 // when `cameraTransform` is set (else x is world +x and forward is world +z). Switched off, the
 // character stops.
-#include "platform/Component.h"
-#include "platform/Object.h"
-#include "platform/Transform.h"
+#include "platform/core/Component.h"
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
 
 namespace cp {
 

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
-#include "platform/Debug.h"
-#include "platform/GameObject.h"
-#include "platform/MathUtil.h"
-#include "platform/Transform.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Transform.h"
+#include "platform/math/MathUtil.h"
 
 namespace cp {
 

@@ -12,9 +12,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/Engine.h"
-#include "platform/FieldCodec.h"
-#include "platform/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FieldCodec.h"
+#include "platform/math/Math.h"
 
 namespace cp {
 

@@ -2,14 +2,14 @@
 
 #include <string>
 
-#include "platform/Collider.h"
-#include "platform/Debug.h"
-#include "platform/NavMeshObstacle.h"
-#include "platform/Rigidbody.h"
-#include "platform/TypeRegistry.h"
+#include "platform/core/Debug.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/navigation/NavMeshObstacle.h"
 #include "platform/packages/NavigationMarker.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/packages/ThirdPersonUserInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 
 namespace cp {
 namespace {

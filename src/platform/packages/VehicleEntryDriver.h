@@ -6,8 +6,8 @@
 // car or onto a traffic bike also swaps the views: the on-foot camera off, the on-foot control
 // panel hidden and the driving panel shown, in this order; getting out does the reverse. The
 // traffic vehicles that fill in the vehicle being boarded come with the rest of the package.
-#include "platform/Component.h"
-#include "platform/GameObject.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace cp {
 

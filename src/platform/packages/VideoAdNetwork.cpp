@@ -2,8 +2,8 @@
 
 #include <map>
 
-#include "platform/Debug.h"
-#include "platform/Engine.h"
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/packages/AdNetworkSettings.h"
 #include "platform/packages/AdOverlay.h"
 

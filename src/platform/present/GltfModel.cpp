@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "platform/Matrix4x4.h"
+#include "platform/math/Matrix4x4.h"
 
 namespace cp {
 

@@ -2,9 +2,9 @@
 
 #include <GLES3/gl3.h>
 
-#include "platform/Debug.h"
-#include "platform/Texture.h"
+#include "platform/core/Debug.h"
 #include "platform/present/GltfModel.h"
+#include "platform/render/Texture.h"
 
 namespace cp {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Renderer.h"
+#include "platform/math/Math.h"
 #include "platform/present/Image2D.h"
 #include "platform/present/MeshData.h"
+#include "platform/render/Renderer.h"
 
 namespace cp {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Renderer.h"
+#include "platform/math/Math.h"
+#include "platform/render/Renderer.h"
 
 namespace cp {
 

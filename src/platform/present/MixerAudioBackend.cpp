@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "platform/Asset.h"
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
+#include "platform/storage/Asset.h"
 
 namespace cp {
 namespace {

@@ -7,18 +7,18 @@
 #include <cstdlib>
 #include <map>
 
-#include "platform/Debug.h"
-#include "platform/EventSystem.h"
-#include "platform/GameObject.h"
-#include "platform/InputField.h"
-#include "platform/MoveInput.h"
-#include "platform/PlayerPrefs.h"
-#include "platform/Screen.h"
-#include "platform/UiDrawList.h"
+#include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/PlayerPrefs.h"
+#include "platform/device/MoveInput.h"
+#include "platform/device/Screen.h"
 #include "platform/present/MixerAudioBackend.h"
 #include "platform/present/SceneRenderer.h"
 #include "platform/present/TextRenderer.h"
 #include "platform/present/UiRenderer.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace cp {
 

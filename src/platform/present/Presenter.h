@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/Engine.h"
-#include "platform/Math.h"
+#include "platform/core/Engine.h"
+#include "platform/math/Math.h"
 #include "platform/present/Image2D.h"
 
 namespace cp {

@@ -6,15 +6,15 @@
 #include <cmath>
 #include <tuple>
 
-#include "platform/Camera.h"
-#include "platform/Engine.h"
-#include "platform/Light.h"
-#include "platform/ParticleSystem.h"
-#include "platform/Renderer.h"
-#include "platform/SpriteRenderer.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Transform.h"
 #include "platform/present/GlProgram.h"
 #include "platform/present/GpuCache.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SpriteRenderer.h"
 
 namespace cp {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/Matrix4x4.h"
+#include "platform/math/Math.h"
+#include "platform/math/Matrix4x4.h"
 
 namespace cp {
 

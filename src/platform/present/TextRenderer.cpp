@@ -9,7 +9,7 @@
 #include <set>
 #include <vector>
 
-#include "platform/Debug.h"
+#include "platform/core/Debug.h"
 #include "platform/present/GpuCache.h"
 #include "platform/present/Image2D.h"
 

@@ -4,13 +4,13 @@
 
 #include <cmath>
 
-#include "platform/Canvas.h"
-#include "platform/Image.h"
-#include "platform/Text.h"
-#include "platform/Transform.h"
+#include "platform/core/Transform.h"
 #include "platform/present/GlProgram.h"
 #include "platform/present/GpuCache.h"
 #include "platform/present/TextRenderer.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/Math.h"
-#include "platform/UiDrawList.h"
+#include "platform/math/Math.h"
+#include "platform/ui/UiDrawList.h"
 
 namespace cp {
 

@@ -2,7 +2,7 @@
 // standing still when it is its own target.
 #include <cmath>
 
-#include "platform/NavMeshAgent.h"
+#include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/AICharacterControl.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "support/PhysicsFixture.h"

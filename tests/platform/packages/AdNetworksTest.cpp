@@ -1,14 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "platform/Button.h"
-#include "platform/EventSystem.h"
-#include "platform/Image.h"
-#include "platform/RectTransform.h"
-#include "platform/Screen.h"
-#include "platform/Time.h"
+#include "platform/core/Time.h"
+#include "platform/device/Screen.h"
 #include "platform/packages/AdOverlay.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/packages/VideoAdNetwork.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "support/KitFixture.h"
 
 namespace cp {

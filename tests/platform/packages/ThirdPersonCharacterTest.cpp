@@ -2,12 +2,12 @@
 // animator parameters, and the switches of the on-foot set.
 #include <cmath>
 
-#include "platform/CapsuleCollider.h"
-#include "platform/Heading.h"
-#include "platform/NavMeshObstacle.h"
-#include "platform/Rigidbody.h"
+#include "platform/math/Heading.h"
+#include "platform/navigation/NavMeshObstacle.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/packages/ThirdPersonUserInput.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/PhysicsFixture.h"
 
 namespace cp::test {

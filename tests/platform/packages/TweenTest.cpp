@@ -3,11 +3,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/Engine.h"
-#include "platform/GameObject.h"
-#include "platform/RotationUtil.h"
-#include "platform/Time.h"
-#include "platform/Transform.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RotationUtil.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 
 namespace cp {
 namespace {

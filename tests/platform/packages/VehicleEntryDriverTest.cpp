@@ -1,12 +1,12 @@
 // The player's part of the traffic-vehicle package: the on-foot switch and the view swap on
 // getting into and out of a traffic vehicle.
-#include "platform/CapsuleCollider.h"
-#include "platform/NavMeshObstacle.h"
-#include "platform/Rigidbody.h"
+#include "platform/navigation/NavMeshObstacle.h"
 #include "platform/packages/NavigationMarker.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/packages/ThirdPersonUserInput.h"
 #include "platform/packages/VehicleEntryDriver.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "support/PhysicsFixture.h"
 
 namespace cp::test {

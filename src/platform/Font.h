@@ -1,9 +1,0 @@
-#pragma once
-// A font file (TrueType) that text labels are drawn with; the window layer reads the file.
-#include "platform/Asset.h"
-
-namespace cp {
-
-class Font final : public Asset {};
-
-}  // namespace cp

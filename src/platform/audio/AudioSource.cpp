@@ -1,0 +1,42 @@
+#include "platform/audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+
+namespace cp {
+
+void AudioSource::Play() { Engine::Current().Audio().Play(Handle(), clip.get(), loop, volume); }
+
+void AudioSource::Stop() { Engine::Current().Audio().Stop(Handle()); }
+
+void AudioSource::PlayOneShot(const AudioClip* oneShot) {
+  if (oneShot) Engine::Current().Audio().PlayOneShot(Handle(), oneShot, volume);
+}
+
+bool AudioSource::isPlaying() const { return Engine::Current().Audio().IsPlaying(Handle()); }
+
+void AudioSource::OnEnable() {
+  if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+  if (isPlaying()) Stop();
+}
+
+float AudioListener::volume() { return Engine::Current().MasterVolume(); }
+
+void AudioListener::SetVolume(float v) {
+  Engine::Current().SetMasterVolume(std::clamp(v, 0.0f, 1.0f));
+}
+
+void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
+  t.Field("clip", &AudioSource::clip)                   // sound played by Play()
+      .Field("playOnAwake", &AudioSource::playOnAwake)  // starts when enabled
+      .Field("loop", &AudioSource::loop)                // repeats until stopped
+      .Field("volume", &AudioSource::volume)            // 0..1, default 1
+      .Op("Play", &AudioSource::Play)
+      .Op("Stop", &AudioSource::Stop);
+}
+
+}  // namespace cp

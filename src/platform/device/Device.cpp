@@ -1,0 +1,91 @@
+#include "platform/device/Device.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+
+namespace cp {
+namespace {
+struct DeviceState {
+  std::vector<std::string> opened;
+  bool neverSleep = false;
+  std::function<void(const std::string&)> opener;
+};
+DeviceState& State() {
+  static DeviceState state;
+  return state;
+}
+
+std::string Setting(const char* key) {
+  std::string error;
+  const nlohmann::json* s = Engine::Current().Assets().Settings("device", error);
+  if (!s || !s->contains(key) || !(*s)[key].is_string()) return "";
+  return (*s)[key].get<std::string>();
+}
+
+bool HasScheme(const std::string& url, const std::string& scheme) {
+  return !scheme.empty() && url.size() > scheme.size() + 1 &&
+         url.compare(0, scheme.size() + 1, scheme + ":") == 0;
+}
+
+bool Printable(const std::string& url) {
+  for (unsigned char c : url)
+    if (c <= 0x20 || c == 0x7f) return false;
+  return true;
+}
+}  // namespace
+
+bool Device::OpenURL(const std::string& url) {
+  if (url.empty()) {
+    Debug::Log("OpenURL: no link is configured; nothing was opened");
+    return false;
+  }
+  const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;
+  const bool appLink = HasScheme(url, Setting("storeAppLinkScheme"));
+  if (!Printable(url) || (!https && !appLink)) {
+    Debug::Log("OpenURL: refused a link that is not an absolute https or store link");
+    return false;
+  }
+  State().opened.push_back(url);
+  if (State().opener) State().opener(url);
+  return true;
+}
+
+std::string Device::ApplicationIdentifier() { return Setting("applicationIdentifier"); }
+
+std::string Device::StorePageURL() {
+  std::string pattern = Setting("storePageTemplate");
+  std::string id = ApplicationIdentifier();
+  size_t at = pattern.find("{id}");
+  if (pattern.empty() || id.empty() || at == std::string::npos) return "";
+  return pattern.replace(at, 4, PercentEncode(id));
+}
+
+void Device::SetScreenNeverSleep(bool neverSleep) { State().neverSleep = neverSleep; }
+bool Device::ScreenNeverSleeps() { return State().neverSleep; }
+const std::vector<std::string>& Device::OpenedLinks() { return State().opened; }
+void Device::SetOpener(std::function<void(const std::string&)> opener) {
+  State().opener = std::move(opener);
+}
+void Device::Reset() {
+  State().opened.clear();
+  State().neverSleep = false;
+}
+
+std::string Device::PercentEncode(const std::string& text) {
+  static const char* kHex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+}  // namespace cp

@@ -1,0 +1,75 @@
+#pragma once
+// The preference store: typed key/value entries kept in memory and committed to one JSON file.
+// Reads and writes go to the in-memory copy, so every reader sees a write at once; the disk only
+// changes in Commit, which replaces the whole file atomically so that a killed process leaves
+// either the previous or the new store on disk, never a mix of the two.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "platform/storage/PrefFormat.h"
+
+namespace cp {
+
+class PrefStore {
+ public:
+  using LogFn = std::function<void(const std::string&)>;
+
+  /// An in-memory store that never touches the disk (tests, --validate).
+  PrefStore();
+  /// Opens the store kept in `file` (a missing file is an empty store). Unreadable or corrupt
+  /// content is moved aside under a new name, reported in one log line through `log`, and the
+  /// store starts empty.
+  PrefStore(std::filesystem::path file, LogFn log);
+  PrefStore(const PrefStore&) = delete;
+  PrefStore& operator=(const PrefStore&) = delete;
+  PrefStore(PrefStore&&) = default;
+  PrefStore& operator=(PrefStore&&) = default;
+
+  /// The int stored under `key`, or `defaultValue` if the key is missing or holds another type.
+  int GetInt(const std::string& key, int defaultValue = 0) const;
+  /// The float stored under `key`, or `defaultValue` if the key is missing or holds another type.
+  float GetFloat(const std::string& key, float defaultValue = 0.0f) const;
+  /// The string stored under `key`, or `defaultValue` if the key is missing or holds another type.
+  std::string GetString(const std::string& key, const std::string& defaultValue = "") const;
+  /// Stores an int under `key`, replacing any value of any type; visible to readers at once.
+  void SetInt(const std::string& key, int value);
+  /// Stores a float under `key`, replacing any value of any type; visible to readers at once.
+  void SetFloat(const std::string& key, float value);
+  /// Stores a string under `key`, replacing any value of any type; visible to readers at once.
+  void SetString(const std::string& key, const std::string& value);
+  /// True if `key` holds a value of any type.
+  bool HasKey(const std::string& key) const;
+  /// Removes `key` and its value, if present.
+  void DeleteKey(const std::string& key);
+  /// Removes every key.
+  void DeleteAll();
+  /// True if the store changed since the last successful commit.
+  bool Dirty() const;
+  /// Writes the whole store durably and atomically if it is dirty; false on failure, after which
+  /// the store stays dirty so that the next commit retries (one log line per streak of failures).
+  bool Commit();
+  /// The file the store is kept in (empty for an in-memory store).
+  const std::filesystem::path& File() const;
+  /// Where a corrupt or unreadable store was moved when it was opened, if it was.
+  std::optional<std::filesystem::path> SetAsidePath() const;
+
+ private:
+  using Value = PrefFormat::Value;
+
+  void Load();
+  void Set(const std::string& key, Value value);
+  bool WriteFile(const std::string& text, std::string& error) const;
+  void Log(const std::string& line) const;
+
+  std::filesystem::path file_{};
+  LogFn log_{};
+  PrefFormat::Entries entries_{};
+  bool dirty_ = false;
+  // The last commit failed and said so in the log; the next failure stays quiet.
+  bool failing_ = false;
+  std::optional<std::filesystem::path> setAside_{};
+};
+
+}  // namespace cp

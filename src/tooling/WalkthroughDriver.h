@@ -1,0 +1,126 @@
+#pragma once
+// The walkthrough driver: plays a scripted player through the same input path as a finger (UI
+// pointer and text input through the EventSystem, the joystick through MoveInput) at a fixed
+// step of 1/60 s, printing each step as it goes. The same script with the same seed prints the
+// same log.
+//
+// A walkthrough file:
+//   { "prefs": {"UnlockedLevel": 1, "Name": "Ann"},   set first (int, float or string values)
+//     "settings": {"adnetworks": {"video": {"loadDelaySeconds": 0.5}}},   merged over settings
+//     "level": N  |  "scene": NAME,   level N (0-based) stores "CurrentLevel", boots the
+//                                     splash for kBootSeconds (its advert and analytics
+//                                     services stay), then starts "GamePlay"; default the
+//                                     splash scene
+//     "seed": 7,                      the engine's random seed (default kDefaultSeed)
+//     "steps": [ ... ] }
+// Steps, each an object named by its kind; "within": S (game seconds) waits up to S for the
+// step to become possible or true (default 0 for taps and checks, kWaitTimeout for waits):
+//   {"tap": PATH}                         press and release at the object's screen centre (fails
+//                                         when nothing there takes touches; a cover that does
+//                                         gets the press, as a finger's would)
+//   {"hold": PATH, "seconds": S}          press, hold S seconds, release
+//   {"drag": PATH, "onto": PATH, "seconds"?: S}   press on the item, move over the frames of S
+//                                         (default 0.25) and release on the target
+//   {"type": PATH, "text": T}             press the input field, then type T
+//   {"key": NAME}                         press a key ("return", "backspace", "a", ...)
+//   {"walkTo": PATH, "player"?: PATH, "radius"?: R}   steer the player (default: the object with
+//                                         ThirdPersonUserInput) with the joystick until within
+//                                         R metres (default 0.75) of the object
+//   {"waitActive": PATH}                  until the object is active in the hierarchy
+//   {"waitText": PATH, "contains"|"equals": T}   until the object's Text shows T
+//   {"wait": S}                           let S seconds of game time pass
+//   {"expectPref": KEY, "equals": V}      the stored value equals V (compared as V's type)
+//   {"expectEvent": NAME}                 the analytics service logged the event
+//   {"expectNoEvent": NAME}               it has not (and, with "within", is not for S seconds)
+//   {"expectActive": PATH} / {"expectInactive": PATH}   a panel shown / not shown
+//   {"expectSprite": PATH, "equals": SPRITE}   the object's Image shows the sprite asset SPRITE
+//                                         ("sprites/audio_off.png")
+//   {"expectScene": NAME}                 the active scene
+//   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
+//                                         at least N (default 1) adverts of the kind shown
+//   {"closeAdvert": true}                 tap the "Close" button of the full-screen advert
+//   {"screenshot": NAME}                  with `checkpoint --shots DIR`, write this frame to
+//                                         DIR/NAME.png (NAME: letters, digits, '-', '_');
+//                                         otherwise nothing
+// Game seconds are the engine's unscaled clock, so a paused game does not stop a timeout.
+// Exit status of Run: 0 every step held, 1 a step failed (the log names it), 2 a start-up error.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/math/Math.h"
+
+namespace cp {
+
+class Engine;
+class GameObject;
+
+class WalkthroughDriver {
+ public:
+  static constexpr double kStep = 1.0 / 60.0;
+  static constexpr uint64_t kDefaultSeed = 1;
+  static constexpr double kWaitTimeout = 10;  // game seconds a wait step waits by default
+  static constexpr double kWalkTimeout = 30;  // game seconds a walk may take by default
+  static constexpr const char* kFirstScene = "Splash";
+  static constexpr double kBootSeconds = 0.5;  // splash time before a level starts
+
+  struct Step {
+    std::string kind;
+    nlohmann::json args;
+  };
+  struct Script {
+    nlohmann::json prefs = nlohmann::json::object();
+    nlohmann::json settings = nlohmann::json::object();
+    std::optional<int> level;
+    std::string scene = kFirstScene;
+    uint64_t seed = kDefaultSeed;
+    std::vector<Step> steps;
+  };
+
+  /// Checks a walkthrough; nullopt and `error` naming the step and key when it is malformed.
+  static std::optional<Script> Parse(const nlohmann::json& file, std::string& error);
+  /// Reads and checks a walkthrough file (see Parse).
+  static std::optional<Script> Load(const std::filesystem::path& file, std::string& error);
+  /// Runs the first scene for kBootSeconds at the fixed step, so that the services it starts for
+  /// the whole run (adverts, analytics, music) are there for a scene started out of turn; false
+  /// when it or a load it starts fails.
+  static bool BootFirstScene(Engine& engine);
+
+  /// A driver that plays `script` on `engine` (made with script.seed), printing to `log`.
+  WalkthroughDriver(Engine& engine, Script script, std::ostream& log);
+  /// Sets preferences and settings, starts the scene and plays every step; 0, 1 or 2.
+  int Run();
+
+  /// Writes the current frame as the screenshot `name`; false with `error` on failure. Unset,
+  /// screenshot steps do nothing.
+  std::function<bool(const std::string& name, std::string& error)> takeScreenshot;
+
+ private:
+  enum class Outcome { Ok, Failed, StartUp };
+  Outcome RunStep(const Step& step, std::string& detail);
+  /// Steps frames until `done` is true or `seconds` of game time have passed; true if done.
+  bool StepUntil(double seconds, const std::function<bool()>& done);
+  bool StepFrames(int frames);
+  void Frame();
+  bool Shown(const std::string& path, Vec2& centre, double within, std::string& why);
+  Outcome Tap(const std::string& path, double within, std::string& detail);
+  Outcome Hold(const nlohmann::json& args, std::string& detail);
+  Outcome Drag(const nlohmann::json& args, std::string& detail);
+  Outcome Type(const nlohmann::json& args, std::string& detail);
+  Outcome WalkTo(const nlohmann::json& args, std::string& detail);
+  Outcome Expect(const Step& step, std::string& detail);
+  GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
+  bool Reaches(GameObject& target, Vec2 position, std::string& detail) const;
+
+  Engine& engine_;
+  Script script_;
+  std::ostream& log_;
+  bool startUpFailed_ = false;
+};
+
+}  // namespace cp

@@ -1,0 +1,339 @@
+// The walkthrough driver plays small scenes through the real input path: taps and holds through
+// the event system, typing into input fields, walking through the joystick and the motor, and
+// the checks a tester makes. Malformed files are refused before anything runs.
+#include "tooling/WalkthroughDriver.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/PlayerPrefs.h"
+#include "platform/core/Transform.h"
+#include "platform/packages/AdOverlay.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "support/GameFixture.h"
+
+namespace cp::test {
+namespace {
+
+using nlohmann::json;
+
+// A canvas at the screen centre with the given children.
+std::string Canvas(const std::string& children) {
+  return R"({"name": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas"}],
+             "children": [)" +
+         children + "]}";
+}
+
+// A UI element `size` canvas units wide and high at `x`, `y` from the canvas centre.
+std::string Element(const std::string& name, float x, float y, float size, const std::string& extra,
+                    bool active = true) {
+  std::ostringstream out;
+  out << R"({"name": ")" << name << R"(", "active": )" << (active ? "true" : "false")
+      << R"(, "components": [{"type": "RectTransform", "anchoredPosition": [)" << x << ", " << y
+      << R"(], "sizeDelta": [)" << size << ", " << size << "]}" << extra << "]}";
+  return out.str();
+}
+
+// A button that shows `panel` when clicked.
+std::string ShowButton(const std::string& name, float x, const std::string& panel) {
+  return Element(name, x, 0, 80,
+                 R"(, {"type": "Image"}, {"type": "Button", "onClick": [
+                     {"target": ")" +
+                     panel + R"(", "call": "GameObject.SetActive", "arg": true}]})");
+}
+
+}  // namespace
+
+class WalkthroughDriverTest : public GameFixture {
+ protected:
+  /// Plays `walkthrough` (a JSON text) on a fresh engine; the log lands in log_.
+  int Play(const std::string& walkthrough) {
+    std::string error;
+    std::optional<WalkthroughDriver::Script> script =
+        WalkthroughDriver::Parse(json::parse(walkthrough), error);
+    EXPECT_TRUE(script) << error;
+    if (!script) return -1;
+    StartEmpty();
+    log_.str("");
+    return WalkthroughDriver(*engine_, *script, log_).Run();
+  }
+
+  std::ostringstream log_;
+};
+
+TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
+  struct Case {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {R"({"scene": "S"})", "missing key \"steps\""},
+      {R"({"steps": [], "levle": 1})", "\"levle\" is not a walkthrough key"},
+      {R"({"steps": [{"tap": "A"}, {"tapp": "B"}]})", "step 2: unknown step kind (keys: tapp)"},
+      {R"({"steps": [{"hold": "A"}]})", "step 1 (hold): missing key \"seconds\""},
+      {R"({"steps": [{"drag": "A", "onto": 3}]})", "step 1 (drag): key \"onto\" must be a string"},
+      {R"({"steps": [{"wait": 1, "wihtin": 2}]})", "step 1 (wait): unknown key \"wihtin\""},
+      {R"({"steps": [{"tap": "A", "wait": 2}]})", "step 1: more than one step kind"},
+      {R"({"steps": [{"waitText": "A"}]})", "needs one of the keys \"contains\" and \"equals\""},
+      {R"({"steps": [{"expectAdvert": "popup"}]})", "key \"expectAdvert\" must be"},
+      {R"({"steps": [{"expectSprite": "A"}]})", "step 1 (expectSprite): missing key \"equals\""},
+      {R"({"steps": [{"wait": -1}]})", "key \"wait\" must not be negative"},
+      {R"({"prefs": {"A": true}, "steps": []})", "value of \"A\" must be a number or a string"},
+      {R"({"level": 1, "scene": "S", "steps": []})", "either \"level\" or \"scene\""},
+      // A screenshot's name becomes a file name: nothing that could leave the folder.
+      {R"({"steps": [{"screenshot": "../menu"}]})", "key \"screenshot\" must be a file name"},
+      {R"({"steps": [{"screenshot": "a/b"}]})", "key \"screenshot\" must be a file name"},
+      {R"({"steps": [{"screenshot": ""}]})", "key \"screenshot\" must be a file name"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    EXPECT_FALSE(WalkthroughDriver::Parse(json::parse(c.file), error)) << c.file;
+    EXPECT_NE(error.find(c.message), std::string::npos) << c.file << " gave: " << error;
+  }
+}
+
+TEST_F(WalkthroughDriverTest, TapsGoThroughTheEventSystemAndHitWhatAFingerWouldHit) {
+  // "Covered" sits under a later sibling that takes touches; tapping it hits the cover instead.
+  WriteScene("S", R"({"objects": [)" +
+                      Canvas(ShowButton("Open", -200, "UI/Panel") + "," +
+                             ShowButton("Covered", 200, "UI/Other") + "," +
+                             Element("Cover", 200, 0, 120, R"(, {"type": "Image"})") + "," +
+                             Element("Panel", 0, 200, 50, "", false) + "," +
+                             Element("Other", 0, -200, 50, "", false)) +
+                      "]}");
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [
+      {"expectInactive": "UI/Panel"}, {"tap": "UI/Open"}, {"expectActive": "UI/Panel"},
+      {"tap": "UI/Covered"}, {"expectInactive": "UI/Other", "within": 1}]})"),
+            0)
+      << log_.str();
+  EXPECT_NE(log_.str().find("step 2/5: tap UI/Open ... ok\n"), std::string::npos) << log_.str();
+  EXPECT_NE(log_.str().find("tap UI/Covered ... ok (the finger hits UI/Cover)"), std::string::npos)
+      << log_.str();
+  EXPECT_FALSE(Find("UI/Other").activeSelf());
+
+  // A panel with no image takes no touches: a tap on it can do nothing, so the step fails.
+  log_.str("");
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"tap": "UI/Open"}, {"tap": "UI/Panel"}]})"), 1);
+  EXPECT_NE(log_.str().find("tap UI/Panel ... FAILED: nothing under the finger takes touches"),
+            std::string::npos)
+      << log_.str();
+}
+
+TEST_F(WalkthroughDriverTest, AFailedStepEndsTheRunWithStatusOneAndNamesIt) {
+  WriteScene("S", R"({"objects": [)" + Canvas(Element("Panel", 0, 0, 50, "", false)) + "]}");
+  struct Case {
+    const char* step;
+    const char* failure;
+  } cases[] = {
+      {R"({"expectActive": "UI/Panel", "within": 0.5})", "\"UI/Panel\" is not active"},
+      {R"({"tap": "UI/Panel"})", "\"UI/Panel\" is not active"},
+      {R"({"tap": "UI/Nothing"})", "no object \"UI/Nothing\""},
+      {R"({"waitActive": "UI/Panel", "within": 0.25})", "\"UI/Panel\" is not active"},
+      {R"({"expectPref": "Missing", "equals": 1})", "\"Missing\" is not stored"},
+      {R"({"expectEvent": "LevelComplete1"})", "not logged; events so far: none"},
+      {R"({"expectScene": "MainMenu"})", "the scene is \"S\""},
+      {R"({"expectAdvert": "video"})", "0 so far"},
+      {R"({"closeAdvert": true, "within": 0.1})", "no full-screen advert is up"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Play(std::string(R"({"scene": "S", "steps": [{"wait": 0.1}, )") + c.step + "]}"), 1)
+        << c.step;
+    const std::string log = log_.str();
+    EXPECT_NE(log.find("step 2/2: "), std::string::npos) << log;
+    EXPECT_NE(log.find(std::string("FAILED: ") + c.failure), std::string::npos) << log;
+    EXPECT_NE(log.find("walkthrough failed at step 2/2"), std::string::npos) << log;
+  }
+}
+
+TEST_F(WalkthroughDriverTest, ExpectSpriteReadsTheSpriteAnImageShowsNow) {
+  // A music button that swaps its own sprite when tapped, as the audio buttons do.
+  WriteScene("S", R"({"objects": [)" +
+                      Canvas(Element("Audio", 0, 0, 80, R"(, {"type": "Image",
+                          "sprite": "sprites/audio_on.png"}, {"type": "Button", "onClick": [
+                          {"target": "UI/Audio", "call": "Image.SetSprite",
+                           "arg": "sprites/audio_off.png"}]})") +
+                             "," + Element("Blank", 200, 0, 80, R"(, {"type": "Image"})") + "," +
+                             Element("Bare", -200, 0, 80, "")) +
+                      "]}");
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [
+      {"expectSprite": "UI/Audio", "equals": "sprites/audio_on.png"}, {"tap": "UI/Audio"},
+      {"expectSprite": "UI/Audio", "equals": "sprites/audio_off.png", "within": 0.5}]})"),
+            0)
+      << log_.str();
+  EXPECT_NE(log_.str().find("expectSprite UI/Audio shows \"sprites/audio_on.png\" ... ok"),
+            std::string::npos)
+      << log_.str();
+
+  struct Case {
+    const char* step;
+    const char* failure;
+  } cases[] = {
+      {R"({"expectSprite": "UI/Audio", "equals": "sprites/audio_off.png"})",
+       "it shows \"sprites/audio_on.png\""},
+      {R"({"expectSprite": "UI/Blank", "equals": "sprites/audio_on.png"})", "it shows no sprite"},
+      {R"({"expectSprite": "UI/Bare", "equals": "sprites/audio_on.png"})",
+       "\"UI/Bare\" has no Image"},
+      {R"({"expectSprite": "UI/Nothing", "equals": "sprites/audio_on.png"})",
+       "no object \"UI/Nothing\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Play(std::string(R"({"scene": "S", "steps": [)") + c.step + "]}"), 1) << c.step;
+    EXPECT_NE(log_.str().find(std::string("FAILED: ") + c.failure), std::string::npos)
+        << log_.str();
+  }
+}
+
+TEST_F(WalkthroughDriverTest, HoldPressesForTheGivenTimeAndDragDropsOnTheTarget) {
+  auto show = [](const char* list, const std::string& target, bool value) {
+    return std::string(", \"") + list + R"(": [{"target": ")" + target +
+           R"(", "call": "GameObject.SetActive", "arg": )" + (value ? "true" : "false") + "}]";
+  };
+  const std::string hold = R"(, {"type": "Image"}, {"type": "EventTrigger")" +
+                           show("pointerDown", "UI/Held", true) +
+                           show("pointerUp", "UI/Released", true) + "}";
+  const std::string item = R"(, {"type": "Image"}, {"type": "EventTrigger")" +
+                           show("beginDrag", "UI/Dragging", true) + "}";
+  const std::string target =
+      R"(, {"type": "Image"}, {"type": "EventTrigger")" + show("drop", "UI/Dropped", true) + "}";
+  WriteScene("S",
+             R"({"objects": [)" +
+                 Canvas(Element("Hold", -300, 0, 80, hold) + "," + Element("Item", 0, 0, 80, item) +
+                        "," + Element("Target", 300, 0, 80, target) + "," +
+                        Element("Held", 0, 300, 20, "", false) + "," +
+                        Element("Released", 30, 300, 20, "", false) + "," +
+                        Element("Dragging", 60, 300, 20, "", false) + "," +
+                        Element("Dropped", 90, 300, 20, "", false)) +
+                 "]}");
+  ASSERT_EQ(Play(R"({"scene": "S", "steps": [
+      {"hold": "UI/Hold", "seconds": 1}, {"expectActive": "UI/Released"},
+      {"drag": "UI/Item", "onto": "UI/Target"}, {"expectActive": "UI/Dropped"}]})"),
+            0)
+      << log_.str();
+  EXPECT_TRUE(Find("UI/Held").activeSelf());
+  EXPECT_TRUE(Find("UI/Dragging").activeSelf());
+  EXPECT_GE(engine_->Clock().realTime, 1.25) << "held a second, dragged a quarter";
+}
+
+TEST_F(WalkthroughDriverTest, TypingFillsTheFieldItTappedAndThePasswordLabelIsMasked) {
+  auto field = [](const std::string& name, float y, bool password) {
+    return R"({"name": ")" + name +
+           R"(", "components": [{"type": "RectTransform", "anchoredPosition": [0, )" +
+           std::to_string(y) + R"(], "sizeDelta": [300, 60]}, {"type": "Image"},
+           {"type": "InputField", "textComponent": "UI/)" +
+           name + R"(/Label", "isPassword": )" + (password ? "true" : "false") + R"(}],
+         "children": [{"name": "Label", "components": [{"type": "RectTransform"},
+           {"type": "Text", "raycastTarget": false}]}]})";
+  };
+  WriteScene("S", R"({"objects": [)" +
+                      Canvas(field("User", 100, false) + "," + field("Password", -100, true)) +
+                      "]}");
+  ASSERT_EQ(Play(R"({"scene": "S", "steps": [
+      {"type": "UI/User", "text": "WARDEN"}, {"type": "UI/Password", "text": "58093"},
+      {"key": "backspace"}, {"type": "UI/Password", "text": "3"},
+      {"waitText": "UI/User/Label", "equals": "WARDEN"},
+      {"waitText": "UI/Password/Label", "equals": "*****"}]})"),
+            0)
+      << log_.str();
+  EXPECT_EQ(Find("UI/User").GetComponent<InputField>()->text, "WARDEN");
+  EXPECT_EQ(Find("UI/Password").GetComponent<InputField>()->text, "58093")
+      << "the value stays readable by code; a backspace took the first 3 off";
+  EXPECT_EQ(log_.str().find("58093"), std::string::npos) << "typed text is never printed";
+}
+
+TEST_F(WalkthroughDriverTest, WalkToSteersThePlayerWithTheJoystickAndGivesUpAfterTheTimeout) {
+  const std::string scene = R"({"objects": [
+      {"name": "Camera", "position": [0, 5, -8], "rotation": [20, 90, 0]},
+      {"name": "Player", "components": [{"type": "ThirdPersonCharacter", "moveSpeed": 2},
+          {"type": "ThirdPersonUserInput", "cameraTransform": "Camera#Transform"}]},
+      {"name": "Goal", "position": [4, 0, -3]},
+      {"name": "FarAway", "position": [0, 0, 60]}]})";
+  WriteScene("S", scene);
+  ASSERT_EQ(Play(R"({"scene": "S", "steps": [{"walkTo": "Goal", "radius": 0.5}]})"), 0)
+      << log_.str();
+  const Vec3 p = Find("Player").transform().position();
+  EXPECT_LE(std::hypot(p.x - 4, p.z + 3), 0.5f + 2.0f / 60) << p.x << ", " << p.z;
+  // 5 m at 2 m/s takes 2.5 s: the walk is a walk, not a jump.
+  EXPECT_GE(engine_->Clock().realTime, 2.0);
+
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"walkTo": "FarAway", "within": 2}]})"), 1);
+  EXPECT_NE(log_.str().find("FAILED: still "), std::string::npos) << log_.str();
+  EXPECT_NE(log_.str().find(" m away"), std::string::npos) << log_.str();
+}
+
+TEST_F(WalkthroughDriverTest, PreferencesFromTheFileAreSetBeforeTheSceneAndCompareByType) {
+  WriteScene("S", R"({"objects": []})");
+  EXPECT_EQ(Play(R"({"scene": "S", "prefs": {"Cash": 500, "Volume": 0.5, "Name": "Ann"},
+      "steps": [{"expectPref": "Cash", "equals": 500}, {"expectPref": "Volume", "equals": 0.5},
+                {"expectPref": "Name", "equals": "Ann"}, {"expectNoEvent": "GamePlay0"}]})"),
+            0)
+      << log_.str();
+  EXPECT_EQ(Play(R"({"scene": "S", "prefs": {"Cash": 500},
+      "steps": [{"expectPref": "Cash", "equals": 499}]})"),
+            1);
+  EXPECT_NE(log_.str().find("FAILED: \"Cash\" is 500"), std::string::npos) << log_.str();
+}
+
+// A level starts the way the game does: the splash first, whose advert and analytics services
+// stay for the level, then the gameplay scene.
+TEST_F(WalkthroughDriverTest, ALevelBootsThroughTheSplashAndKeepsItsServices) {
+  WriteScene("Splash", R"({"objects": [{"name": "Ads", "components": [{"type": "Adds"}]},
+                                       {"name": "Logo"}]})");
+  WriteScene("GamePlay", R"({"objects": [{"name": "Level"}]})");
+  EXPECT_EQ(Play(R"({"level": 3, "steps": [{"expectScene": "GamePlay"}, {"expectActive": "Ads"},
+      {"expectPref": "CurrentLevel", "equals": 3}]})"),
+            0)
+      << log_.str();
+  EXPECT_EQ(engine_->Find("Logo"), nullptr) << "the splash itself is gone";
+}
+
+TEST_F(WalkthroughDriverTest, CloseAdvertTapsTheOverlaysCloseButton) {
+  WriteScene("S", R"({"objects": []})");
+  std::string error;
+  auto script = WalkthroughDriver::Parse(
+      json::parse(R"({"scene": "S", "steps": [{"wait": 0.1}, {"closeAdvert": true}]})"), error);
+  StartEmpty();
+  ASSERT_TRUE(AdOverlay::ShowFullScreen("VideoAdvert"));
+  EXPECT_EQ(WalkthroughDriver(*engine_, *script, log_).Run(), 0) << log_.str();
+  EXPECT_FALSE(AdOverlay::FullScreenShowing());
+}
+
+TEST_F(WalkthroughDriverTest, TheSameWalkthroughTwicePrintsTheSameLog) {
+  UseGameScene("Splash");
+  UseGameScene("MainMenu");
+  std::ifstream file(std::string(CHECKPOINT_SOURCE_ASSETS) +
+                     "/../tests/walkthroughs/boot_to_menu.json");
+  std::stringstream text;
+  text << file.rdbuf();
+  std::string logs[2], debug[2];
+  for (int run = 0; run < 2; ++run) {
+    Debug::Clear();
+    EXPECT_EQ(Play(text.str()), 0) << log_.str();
+    logs[run] = log_.str();
+    for (const std::string& line : Debug::Lines()) debug[run] += line + "\n";
+  }
+  EXPECT_EQ(logs[0], logs[1]);
+  EXPECT_EQ(debug[0], debug[1]);
+  EXPECT_NE(logs[0].find("walkthrough passed"), std::string::npos);
+}
+
+TEST_F(WalkthroughDriverTest, TheBinaryRefusesAMalformedFileWithStatusTwo) {
+  const std::filesystem::path walkthrough = dir_.Path() / "bad.json";
+  std::ofstream(walkthrough) << R"({"steps": [{"tap": "A"}, {"hold": "B"}]})";
+  const std::filesystem::path err = dir_.Path() / "err.txt";
+  const std::string command = std::string(CHECKPOINT_BINARY) + " --headless --walkthrough " +
+                              walkthrough.string() + " --data-dir " +
+                              (dir_.Path() / "data").string() + " > /dev/null 2> " + err.string();
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::stringstream message;
+  message << std::ifstream(err).rdbuf();
+  EXPECT_NE(message.str().find("step 2 (hold): missing key \"seconds\""), std::string::npos)
+      << message.str();
+}
+
+}  // namespace cp::test
