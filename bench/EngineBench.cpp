@@ -27,8 +27,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PrefStore.h"
 
 namespace cp {
 namespace {

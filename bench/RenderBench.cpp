@@ -17,6 +17,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/present/Presenter.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PrefStore.h"
 
 namespace cp {
 namespace {

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/packages/InterstitialAdNetwork.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 namespace {

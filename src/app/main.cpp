@@ -14,10 +14,13 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Scene.h"
 #include "platform/packages/AnalyticsService.h"
 #include "platform/present/Presenter.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/storage/DataDir.h"
+#include "platform/storage/PrefStore.h"
 #include "tooling/WalkthroughDriver.h"
 
 namespace {

@@ -19,8 +19,10 @@
 #include "mission/TimelineManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
@@ -28,6 +30,7 @@
 #include "platform/packages/ThirdPersonUserInput.h"
 #include "platform/packages/VehicleEntryDriver.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace cp {

@@ -3,6 +3,7 @@
 #include "core/CreationOrder.h"
 #include "core/PlayerPrefsManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -8,12 +8,15 @@
 #include "core/SceneLoading.h"
 #include "mission/MoveCharacter.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/device/Device.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

@@ -9,10 +9,12 @@
 #include "core/AudioButtonControl.h"
 #include "core/SceneLoading.h"
 #include "core/soundHandler.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/device/Device.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

@@ -1,4 +1,5 @@
 #include "tooling/WalkthroughDriver.h"
+#include "platform/core/Scene.h"
 
 #include <algorithm>
 #include <cctype>
@@ -7,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
@@ -17,6 +19,8 @@
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/packages/ThirdPersonUserInput.h"
 #include "platform/packages/VideoAdNetwork.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"

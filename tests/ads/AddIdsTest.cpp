@@ -3,6 +3,8 @@
 #include "ads/AddsCall.h"
 #include "ads/AddsCalling.h"
 #include "ads/AdsFixture.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace cp {
 namespace {

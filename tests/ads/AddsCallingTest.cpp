@@ -6,8 +6,12 @@
 #include "ads/GuardedCall.h"
 #include "ads/NativeAdsController.h"
 #include "ads/VidoraAds.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cp {
 namespace {

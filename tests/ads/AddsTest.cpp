@@ -4,7 +4,11 @@
 #include "ads/AdsFixture.h"
 #include "ads/Analytics.h"
 #include "ads/GuardedCall.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PrefStore.h"
 
 namespace cp {
 namespace {

@@ -8,7 +8,9 @@
 
 #include "ads/Adds.h"
 #include "ads/PeloraAds.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/packages/AdOverlay.h"
 #include "platform/packages/AnalyticsService.h"

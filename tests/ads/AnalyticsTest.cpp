@@ -5,6 +5,9 @@
 #include "ads/AddsCalling.h"
 #include "ads/AdsFixture.h"
 #include "ads/GuardedCall.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "support/TempDir.h"
 
 namespace cp {

@@ -5,6 +5,8 @@
 #include "core/LevelFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/packages/NavigationMarker.h"
@@ -12,6 +14,7 @@
 #include "platform/packages/ThirdPersonUserInput.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace cp {

@@ -19,8 +19,12 @@
 #include "mission/TimelineManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PlayableDirector.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/device/MoveInput.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace cp {

@@ -8,9 +8,11 @@
 
 #include "ads/AdsFixture.h"
 #include "core/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/packages/AnalyticsService.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cp::test {
 

@@ -1,12 +1,15 @@
 #include "core/PlayerPrefsManager.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 
 #include "core/SaveManager.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/storage/PrefStore.h"
 #include "support/TempDir.h"
 
 namespace cp {

@@ -1,5 +1,8 @@
 #include "core/SaveManager.h"
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "support/GameFixture.h"
 
 namespace cp {

@@ -5,8 +5,11 @@
 #include "core/SceneLoading.h"
 #include "core/soundHandler.h"
 #include "menus/MenuControllerFixture.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cp {
 namespace {

@@ -2,7 +2,13 @@
 
 #include "core/AudioButtonControl.h"
 #include "core/PlayerPrefsManager.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/AudioBackend.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "support/GameFixture.h"
 

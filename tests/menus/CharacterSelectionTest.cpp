@@ -2,9 +2,11 @@
 
 #include "core/PlayerPrefsManager.h"
 #include "mission/MissionFixture.h"
-#include "platform/audio/AudioBackend.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cp {
 namespace {

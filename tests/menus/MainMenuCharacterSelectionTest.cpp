@@ -3,6 +3,8 @@
 #include "core/PlayerPrefsManager.h"
 #include "menus/ShopFixture.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
 namespace cp {

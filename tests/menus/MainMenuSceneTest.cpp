@@ -16,6 +16,8 @@
 #include "menus/WeaponSelection.h"
 #include "mission/MoveCharacter.h"
 #include "mission/Slided.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"

@@ -9,10 +9,14 @@
 #include "mission/MissionFixture.h"
 #include "mission/MoveCharacter.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/ui/Image.h"
 
 namespace cp {

@@ -11,8 +11,11 @@
 
 #include "ads/AdsFixture.h"
 #include "core/soundHandler.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/packages/AnalyticsService.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 

@@ -5,6 +5,7 @@
 #include "menus/MenuControllerFixture.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cp {
 namespace {

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "menus/MenuControllerFixture.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/RotationUtil.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Screen.h"

@@ -1,6 +1,8 @@
 #include "menus/PlayersSelection.h"
 
 #include "menus/MenuControllerFixture.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 
 namespace cp {
 namespace {

@@ -10,6 +10,8 @@
 
 #include "menus/CharacterSelection.h"
 #include "menus/MenuControllerFixture.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"

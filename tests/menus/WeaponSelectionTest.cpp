@@ -6,6 +6,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cp {
 namespace {

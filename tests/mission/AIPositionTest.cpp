@@ -3,6 +3,7 @@
 #include "mission/AIPosition.h"
 
 #include "mission/LevelScriptFixture.h"
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/AICharacterControl.h"
 

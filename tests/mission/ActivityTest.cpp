@@ -9,6 +9,8 @@
 #include "core/SaveManager.h"
 #include "mission/ActivityManager.h"
 #include "mission/LevelScriptFixture.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 
 namespace cp::test {

@@ -8,6 +8,8 @@
 #include "mission/MoveCamera.h"
 #include "mission/RotateHelper.h"
 #include "mission/Trails.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/RotationUtil.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"

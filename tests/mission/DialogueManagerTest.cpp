@@ -5,6 +5,7 @@
 
 #include "mission/MissionFixture.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Text.h"
 

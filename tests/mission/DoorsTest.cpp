@@ -8,6 +8,8 @@
 #include "mission/LevelScriptFixture.h"
 #include "mission/NewDoorController.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 
 namespace cp::test {
 namespace {

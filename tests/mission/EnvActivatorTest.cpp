@@ -3,6 +3,7 @@
 #include "mission/EnvActivator.h"
 
 #include "mission/MissionFixture.h"
+#include "platform/core/GameObject.h"
 
 namespace cp::test {
 namespace {

@@ -5,6 +5,8 @@
 #include "core/GameManager.h"
 #include "core/LevelFixture.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"

@@ -7,10 +7,13 @@
 #include <vector>
 
 #include "core/LevelFixture.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/scene/SceneManager.h"
 #include "support/GameFixture.h"
 
 namespace cp::test {

@@ -3,6 +3,7 @@
 #include "mission/Lifter.h"
 
 #include "mission/LevelScriptFixture.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Slider.h"
 
 namespace cp::test {

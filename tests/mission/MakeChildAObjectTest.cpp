@@ -4,7 +4,10 @@
 #include "mission/MakeChildAObject.h"
 
 #include "mission/MissionFixture.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 
 namespace cp::test {

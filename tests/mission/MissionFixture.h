@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/core/Debug.h"
+#include "platform/scene/SceneManager.h"
 #include "support/EngineProbe.h"
 #include "support/GameFixture.h"
 

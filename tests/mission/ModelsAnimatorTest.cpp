@@ -10,6 +10,9 @@
 
 #include "mission/LevelScriptFixture.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/packages/AICharacterControl.h"
 #include "platform/ui/Button.h"
 

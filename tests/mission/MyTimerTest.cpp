@@ -3,6 +3,7 @@
 #include "mission/MyTimer.h"
 
 #include "mission/LevelScriptFixture.h"
+#include "platform/core/GameObject.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/ui/Text.h"
 

@@ -1,6 +1,8 @@
 #include "mission/Slided.h"
 
 #include "mission/MissionFixture.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"

@@ -3,6 +3,7 @@
 #include "mission/StartTimer.h"
 
 #include "mission/LevelScriptFixture.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace cp::test {

@@ -3,6 +3,7 @@
 #include "mission/Texting.h"
 
 #include "mission/MissionFixture.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
 
 namespace cp {

@@ -5,7 +5,9 @@
 #include "mission/MissionFixture.h"
 #include "mission/TimelineManager.h"
 #include "platform/animation/PlayableDirector.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 
 namespace cp {

@@ -6,6 +6,8 @@
 #include "mission/MissionFixture.h"
 #include "mission/TimelineManager.h"
 #include "platform/animation/PlayableDirector.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
 
 namespace cp {
 namespace {

@@ -4,6 +4,9 @@
 
 #include "mission/MissionFixture.h"
 #include "platform/animation/PlayableDirector.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 

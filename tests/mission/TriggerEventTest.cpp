@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "mission/LevelScriptFixture.h"
+#include "platform/core/GameObject.h"
 
 namespace cp::test {
 namespace {

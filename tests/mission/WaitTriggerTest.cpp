@@ -4,6 +4,7 @@
 
 #include "ads/Adds.h"
 #include "mission/LevelScriptFixture.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/MoveInput.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/physics/BoxCollider.h"

@@ -6,8 +6,12 @@
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/present/MixerAudioBackend.h"
 #include "platform/present/Presenter.h"
+#include "platform/storage/PrefStore.h"
 #include "support/RenderFixture.h"
 
 namespace cp {

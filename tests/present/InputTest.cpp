@@ -4,6 +4,8 @@
 
 #include <filesystem>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/device/MoveInput.h"

@@ -7,8 +7,12 @@
 
 #include <memory>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/present/Presenter.h"
 #include "platform/render/Camera.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PrefStore.h"
 #include "platform/ui/RectTransform.h"
 #include "support/RenderFixture.h"
 

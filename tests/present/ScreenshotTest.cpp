@@ -1,6 +1,8 @@
 // What the player sees: render known scenes offscreen and check the pixels that matter.
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/device/Screen.h"
 #include "platform/render/Light.h"
 #include "platform/ui/CanvasGroup.h"

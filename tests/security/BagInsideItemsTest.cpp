@@ -9,7 +9,11 @@
 #include "mission/LevelScriptFixture.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/ScriptFault.h"
+#include "platform/scene/SceneManager.h"
 #include "security/Items.h"
 
 namespace cp::test {

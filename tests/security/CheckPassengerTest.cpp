@@ -6,6 +6,7 @@
 
 #include "mission/LevelScriptFixture.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 

@@ -5,6 +5,7 @@
 
 #include "mission/LevelScriptFixture.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 
 namespace cp::test {

@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/EventList.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/PrefStore.h"
 #include "support/Journal.h"
 
 namespace cp::test {

@@ -12,9 +12,13 @@
 #include <vector>
 
 #include "core/GameTypes.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PrefStore.h"
 #include "support/TempDir.h"
 
 namespace cp::test {

@@ -10,6 +10,8 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PrefStore.h"
 #include "support/TempDir.h"
 
 namespace cp::test {

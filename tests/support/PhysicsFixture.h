@@ -12,8 +12,11 @@
 #include <vector>
 
 #include "platform/animation/AnimatorParameters.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/device/MoveInput.h"
@@ -22,6 +25,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/PrefStore.h"
 
 namespace cp::test {
 

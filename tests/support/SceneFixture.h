@@ -12,10 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/SceneLoader.h"
+#include "platform/storage/PrefStore.h"
 #include "support/TempDir.h"
 
 namespace cp::test {

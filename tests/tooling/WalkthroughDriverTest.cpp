@@ -10,6 +10,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Transform.h"
 #include "platform/packages/AdOverlay.h"

@@ -2,6 +2,7 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/PlayableDirector.h"
+#include "platform/core/Engine.h"
 
 namespace cp {
 

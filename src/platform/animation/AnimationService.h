@@ -6,7 +6,8 @@
 // own.
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Object.h"
 
 namespace cp {
 

@@ -9,8 +9,11 @@
 #include "platform/core/CallResolver.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/math/MathUtil.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/math/MathUtil.h"
 #include "platform/storage/AssetJson.h"
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/core/AudioBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -4,6 +4,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

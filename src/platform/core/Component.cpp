@@ -2,7 +2,9 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RoutineState.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 

@@ -4,16 +4,16 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "platform/core/AudioBackend.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/RoutineState.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/device/Device.h"
-#include "platform/device/MoveInput.h"
-#include "platform/navigation/NavigationWorld.h"
-#include "platform/packages/AnalyticsService.h"
-#include "platform/packages/InterstitialAdNetwork.h"
-#include "platform/packages/VideoAdNetwork.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/setup/PlatformTypes.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/storage/AssetDatabase.h"
+#include "platform/storage/PrefStore.h"
 
 namespace cp {
 namespace {
@@ -25,30 +25,19 @@ constexpr int64_t kFixedStepUs = 20000;  // 0.02 s of scaled time per physics st
 
 Engine::Engine() : Engine(Options{}) {}
 
-Engine::Engine(Options options) : scenes_(*this) {
+Engine::Engine(Options options) {
   previous_ = g_current;
   g_current = this;
+  registry_ = std::make_unique<TypeRegistry>();
   assets_ = std::make_unique<AssetDatabase>(options.assetsDir);
   prefs_ = options.prefs ? std::move(options.prefs) : std::make_unique<PrefStore>();
-  audio_ = std::make_unique<SilentAudioBackend>();
   random_.seed(options.randomSeed ? static_cast<uint32_t>(options.randomSeed)
                                   : std::random_device{}());
   active_ = std::make_unique<Scene>("Untitled");
   active_->activated = true;
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad");
   persistent_->activated = true;
-  Device::Reset();
-  // The advert and analytics kits keep their state for one run; a new engine is a new run.
-  VideoAdNetwork::Reset();
-  InterstitialAdNetwork::Reset();
-  AnalyticsService::Reset();
-  RegisterPlatformTypes(registry_);
-  RegisterPlatformAssets(*assets_);
-  MoveInput::Reset();
-  // Every engine has navigation and a physics world. In each fixed step the agents walk first,
-  // then bodies move and trigger zones report what entered and left.
-  Service<NavigationWorld>();
-  Service<PhysicsWorld>();
+  InstallPlatform(*this);
 }
 
 Engine::~Engine() {
@@ -69,6 +58,13 @@ Engine& Engine::Current() {
 }
 
 Engine* Engine::CurrentOrNull() { return g_current; }
+
+void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
+
+void Engine::SetMasterVolume(float v) {
+  masterVolume_ = v;
+  audio_->SetMasterVolume(v);
+}
 
 void Engine::AddService(EngineService* service) { services_.push_back(service); }
 
@@ -120,7 +116,8 @@ void Engine::Step(double realDt) {
     for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
     componentsNeedCompact_ = false;
   }
-  scenes_.OnFrameEnd();
+  // The scene manager is the first service: a finished load switches scenes before the other
+  // services end their frame.
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnFrameEnd();
   // Everything written during this frame (including teardown) is committed together.
   if (prefs_->Dirty()) prefs_->Commit();
@@ -262,7 +259,7 @@ void Engine::ReportFault(Object* owner, const std::string& operation,
     if (auto* c = dynamic_cast<Component*>(owner)) {
       std::string type = c->type_ ? c->type_->name : "Component";
       if (!c->type_ && g_current)
-        if (const TypeInfo* t = g_current->registry_.TypeOf(*c)) type = t->name;
+        if (const TypeInfo* t = g_current->registry_->TypeOf(*c)) type = t->name;
       Debug::LogFault(c->gameObject_ ? c->gameObject_->Path() : "?", type, operation, what);
     } else if (auto* g = dynamic_cast<GameObject*>(owner)) {
       Debug::LogFault(g->Path(), "GameObject", operation, what);

@@ -15,42 +15,26 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
-#include "platform/audio/AudioBackend.h"
-#include "platform/core/Component.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
 #include "platform/core/Time.h"
-#include "platform/core/TypeRegistry.h"
 #include "platform/math/Math.h"
-#include "platform/scene/SceneManager.h"
-#include "platform/storage/AssetDatabase.h"
-#include "platform/storage/PrefStore.h"
 
 namespace cp {
 
-/// A part of the engine that takes its turn at fixed points of the frame (physics, UI input,
-/// animation, rendering). Services are added by the executable or by tests.
-class EngineService {
- public:
-  virtual ~EngineService() = default;
-  virtual void OnSceneActivated(Scene&) {}
-  virtual void FixedStep(float) {}
-  virtual void ProcessInput() {}
-  virtual void Animate(float /*scaledDt*/, float /*unscaledDt*/) {}
-  virtual void OnFrameEnd() {}
-  virtual void Render() {}
-};
-
-struct RoutineState {
-  Routine::Handle handle;
-  Ref<Component> owner;
-  std::string name;
-  RoutineId id = 0;
-  bool stopped = false;
-  bool running = false;
-};
+class AssetDatabase;
+class AudioBackend;
+class Component;
+class GameObject;
+class PrefStore;
+class Scene;
+class SceneManager;
+class TypeRegistry;
+struct RoutineState;
 
 class Engine {
  public:
@@ -73,30 +57,31 @@ class Engine {
   void Step(double realDt);
 
   TimeState& Clock() { return time_; }
-  TypeRegistry& Registry() { return registry_; }
+  TypeRegistry& Registry() { return *registry_; }
   AssetDatabase& Assets() { return *assets_; }
   PrefStore& Prefs() { return *prefs_; }
-  SceneManager& Scenes() { return scenes_; }
+  /// Scene loading by name (the first service of every engine).
+  SceneManager& Scenes() { return *scenes_; }
   Scene& ActiveScene() { return *active_; }
   Scene& PersistentScene() { return *persistent_; }
   std::mt19937& Random() { return random_; }
   AudioBackend& Audio() { return *audio_; }
   /// Replaces the audio backend (the silent one records what plays).
-  void SetAudioBackend(std::unique_ptr<AudioBackend> backend) { audio_ = std::move(backend); }
+  void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
   float MasterVolume() const { return masterVolume_; }
-  void SetMasterVolume(float v) {
-    masterVolume_ = v;
-    audio_->SetMasterVolume(v);
-  }
+  void SetMasterVolume(float v);
   void AddService(EngineService* service);
   void RemoveService(EngineService* service);
   /// The engine's own service of type S (UI events, animation), created and added to the frame
-  /// on first use; it lives as long as the engine.
+  /// on first use (given the engine, if it takes one); it lives as long as the engine.
   template <class S>
   S& Service() {
     for (const auto& owned : ownedServices_)
       if (auto* found = dynamic_cast<S*>(owned.get())) return *found;
-    ownedServices_.push_back(std::make_unique<S>());
+    if constexpr (std::is_constructible_v<S, Engine&>)
+      ownedServices_.push_back(std::make_unique<S>(*this));
+    else
+      ownedServices_.push_back(std::make_unique<S>());
     AddService(ownedServices_.back().get());
     return static_cast<S&>(*ownedServices_.back());
   }
@@ -187,10 +172,10 @@ class Engine {
                                 std::vector<GameObject*>& changed);
 
   TimeState time_;
-  TypeRegistry registry_;
+  std::unique_ptr<TypeRegistry> registry_;
   std::unique_ptr<AssetDatabase> assets_;
   std::unique_ptr<PrefStore> prefs_;
-  SceneManager scenes_;
+  SceneManager* scenes_ = nullptr;  // one of ownedServices_, set by its constructor
   std::unique_ptr<Scene> active_;
   std::unique_ptr<Scene> persistent_;
   std::mt19937 random_;
@@ -216,6 +201,12 @@ class Engine {
 
   friend class SceneManager;
 };
+
+/// Puts the engine's services (in frame order), types, asset kinds and packages into a new
+/// engine; every engine's constructor calls it. It is defined at the top of the engine
+/// (platform/setup), which may include every service, so that core names it without including
+/// any of them.
+void InstallPlatform(Engine& engine);
 
 // ---- Free functions in the voice of scene scripts -------------------------------------------
 

@@ -2,9 +2,13 @@
 // always deferred to the end of the frame, so that no list being iterated loses an entry.
 #include <unordered_map>
 
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 
@@ -156,7 +160,7 @@ GameObject& Engine::Instantiate(const GameObject& original, Vec3 position, Quat 
                                 GameObject* parent) {
   CloneRemap remap;
   std::vector<std::pair<Component*, const Component*>> pairs;
-  auto clone = CloneTree(original, registry_, remap, pairs);
+  auto clone = CloneTree(original, *registry_, remap, pairs);
   clone->name = original.name + "(Clone)";
   for (auto& [dst, src] : pairs)
     for (const TypeInfo* t = &dst->Type(); t; t = t->base)

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/RoutineState.h"
 
 namespace cp {
 namespace {

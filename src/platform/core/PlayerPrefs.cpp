@@ -1,6 +1,7 @@
 #include "platform/core/PlayerPrefs.h"
 
 #include "platform/core/Engine.h"
+#include "platform/storage/PrefStore.h"
 
 namespace cp {
 

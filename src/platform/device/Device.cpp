@@ -4,6 +4,7 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 namespace {

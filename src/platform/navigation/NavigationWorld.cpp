@@ -12,6 +12,8 @@
 #include <cstring>
 
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Heading.h"
 #include "platform/navigation/NavMeshAgent.h"

@@ -19,7 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/navigation/NavMeshBuilder.h"
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

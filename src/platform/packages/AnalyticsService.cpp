@@ -7,6 +7,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/packages/AdNetworkSettings.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 namespace {

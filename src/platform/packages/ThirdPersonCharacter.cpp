@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "platform/animation/AnimatorParameters.h"
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"

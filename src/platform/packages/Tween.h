@@ -12,8 +12,9 @@
 #include <variant>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineService.h"
 #include "platform/core/FieldCodec.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 
 namespace cp {

@@ -1,5 +1,6 @@
 #include "platform/physics/Collider2D.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"

@@ -1,5 +1,6 @@
 // Trigger zones of the physics world: after each step every zone asks Bullet what it touches
 // (narrow phase), and the pairs that began or ended are delivered in creation order.
+#include "platform/core/Component.h"
 #include "platform/physics/PhysicsUtil.h"
 #include "platform/physics/PhysicsWorld.h"
 

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collider2D.h"

@@ -19,7 +19,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Physics2DWorld.h"
 #include "platform/physics/TriggerPairs.h"

@@ -1,4 +1,5 @@
 #include "platform/physics/TriggerPairs.h"
+#include "platform/core/Component.h"
 
 #include <algorithm>
 #include <iterator>

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioBackend.h"
+#include "platform/core/AudioBackend.h"
 
 struct Mix_Chunk;
 

@@ -7,7 +7,10 @@
 #include <cstdlib>
 #include <map>
 
+#include "platform/audio/SilentAudioBackend.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/device/MoveInput.h"
@@ -16,6 +19,7 @@
 #include "platform/present/SceneRenderer.h"
 #include "platform/present/TextRenderer.h"
 #include "platform/present/UiRenderer.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UiDrawList.h"

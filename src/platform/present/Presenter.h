@@ -11,11 +11,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 #include "platform/present/Image2D.h"
 
 namespace cp {
+
+class Engine;
 
 class Presenter final : public EngineService {
  public:

@@ -7,6 +7,8 @@
 #include <tuple>
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/present/GlProgram.h"
 #include "platform/present/GpuCache.h"
@@ -15,6 +17,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

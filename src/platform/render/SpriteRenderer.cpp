@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

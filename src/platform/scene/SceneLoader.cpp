@@ -5,8 +5,13 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

@@ -2,9 +2,12 @@
 
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/scene/SceneLoader.h"
 
 namespace cp {
+
+SceneManager::SceneManager(Engine& engine) : engine_(engine) { engine.scenes_ = this; }
 
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name) {
   return Engine::Current().Scenes().Request(name);

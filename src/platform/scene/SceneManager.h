@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/EngineService.h"
+
 namespace cp {
 
 class Engine;
@@ -21,9 +23,11 @@ struct AsyncOperation {
   uint64_t requestedFrame = 0;
 };
 
-class SceneManager {
+/// The engine's first service: its end-of-frame step switches scenes before any other service
+/// ends the frame.
+class SceneManager final : public EngineService {
  public:
-  explicit SceneManager(Engine& engine) : engine_(engine) {}
+  explicit SceneManager(Engine& engine);
   /// Starts loading the scene `name` ("assets/scenes/<name>.json"), replacing the current one.
   static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   /// The name of the active scene.
@@ -33,7 +37,7 @@ class SceneManager {
   /// Loads `name` at once and starts it (for start-up and tests). Returns false on errors.
   bool LoadNow(const std::string& name);
   /// Called at the end of every frame: completes every pending load requested in an earlier frame.
-  void OnFrameEnd();
+  void OnFrameEnd() override;
   bool HasPending() const { return !pending_.empty(); }
   /// Called with the name of the scene active after a start or an end-of-frame step that loaded.
   std::function<void(const std::string&)> onSceneChanged;

@@ -1,15 +1,9 @@
-// The physics and navigation components, the third-person character package and the player's
-// parts of the traffic-vehicle package and the navigation display, as scene data names them.
+// The physics and navigation components, as scene data names them.
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSettings.h"
-#include "platform/packages/AICharacterControl.h"
-#include "platform/packages/NavigationMarker.h"
-#include "platform/packages/ThirdPersonCharacter.h"
-#include "platform/packages/ThirdPersonUserInput.h"
-#include "platform/packages/VehicleEntryDriver.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider.h"
@@ -33,11 +27,6 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.Add<NavMeshAgent>("NavMeshAgent");
   registry.Add<NavMeshObstacle>("NavMeshObstacle");
   registry.Add<NavMeshSettings>("NavMeshSettings");
-  registry.Add<ThirdPersonCharacter>("ThirdPersonCharacter");
-  registry.Add<ThirdPersonUserInput>("ThirdPersonUserInput");
-  registry.Add<AICharacterControl>("AICharacterControl");
-  registry.Add<VehicleEntryDriver>("VehicleEntryDriver");
-  registry.Add<NavigationMarker>("NavigationMarker");
 }
 
 }  // namespace cp

@@ -5,7 +5,7 @@ class TypeRegistry;
 class AssetDatabase;
 /// Registers GameObject, Behaviour and every engine component scene data may name.
 void RegisterPlatformTypes(TypeRegistry& registry);
-/// Registers the colliders, bodies, navigation components and the third-person character package.
+/// Registers the colliders, bodies and navigation components.
 void RegisterPhysicsTypes(TypeRegistry& registry);
 /// Registers how sounds, sprites and the other engine assets are read.
 void RegisterPlatformAssets(AssetDatabase& assets);

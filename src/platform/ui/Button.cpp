@@ -1,6 +1,8 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/Component.h"
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace cp {

@@ -1,7 +1,12 @@
 #include "platform/ui/EventSystem.h"
+#include "platform/core/TypeRegistry.h"
 
 #include <algorithm>
 
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiDrawList.h"

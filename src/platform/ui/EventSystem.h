@@ -31,7 +31,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/EngineService.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 #include "platform/core/PointerEventData.h"
 
 namespace cp {

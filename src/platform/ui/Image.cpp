@@ -1,6 +1,8 @@
 #include "platform/ui/Image.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/storage/AssetDatabase.h"
 
 namespace cp {
 

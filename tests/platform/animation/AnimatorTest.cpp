@@ -4,8 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/storage/AssetDatabase.h"
+#include "platform/storage/PrefStore.h"
 #include "support/Journal.h"
 #include "support/SceneFixture.h"
 

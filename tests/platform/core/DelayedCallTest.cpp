@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "support/EngineProbe.h"
 
 namespace cp::test {

@@ -4,6 +4,8 @@
 
 #include <utility>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "support/EngineProbe.h"
 
 namespace cp::test {

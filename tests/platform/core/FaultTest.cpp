@@ -5,6 +5,8 @@
 
 #include <stdexcept>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "support/EngineProbe.h"
 
 namespace cp::test {

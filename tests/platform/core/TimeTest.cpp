@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/Component.h"
 #include "support/EngineProbe.h"
 
 namespace cp::test {

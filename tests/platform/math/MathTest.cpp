@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "platform/animation/AnimationCurve.h"
+#include "platform/core/Component.h"
+#include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/math/MathUtil.h"
 #include "support/SceneFixture.h"
 

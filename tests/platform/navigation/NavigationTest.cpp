@@ -1,6 +1,7 @@
 // The navigation mesh and agents, with real Recast and Detour.
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/AICharacterControl.h"
 #include "platform/physics/Rigidbody.h"

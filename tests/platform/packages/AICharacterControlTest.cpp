@@ -2,6 +2,7 @@
 // standing still when it is its own target.
 #include <cmath>
 
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshAgent.h"
 #include "platform/packages/AICharacterControl.h"
 #include "platform/packages/ThirdPersonCharacter.h"

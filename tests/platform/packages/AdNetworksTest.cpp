@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/device/Screen.h"
 #include "platform/packages/AdOverlay.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/packages/VideoAdNetwork.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"

@@ -2,6 +2,8 @@
 // animator parameters, and the switches of the on-foot set.
 #include <cmath>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/math/Heading.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/packages/ThirdPersonCharacter.h"

@@ -1,5 +1,6 @@
 // The player's part of the traffic-vehicle package: the on-foot switch and the view swap on
 // getting into and out of a traffic vehicle.
+#include "platform/core/GameObject.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/packages/NavigationMarker.h"
 #include "platform/packages/ThirdPersonCharacter.h"

@@ -1,6 +1,8 @@
 // Bodies, colliders and queries of the physics world, with real Bullet.
 #include <cmath>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"

@@ -1,6 +1,10 @@
 // Trigger zones in 3D and 2D: enter and leave as a player and the UI see them.
 #include <algorithm>
 
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/BoxCollider2D.h"

@@ -5,6 +5,9 @@
 
 #include "platform/core/Transform.h"
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "support/RenderFixture.h"
 
 namespace cp {

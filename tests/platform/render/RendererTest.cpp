@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/scene/SceneManager.h"
 #include "platform/storage/AssetDatabase.h"
 #include "support/RenderFixture.h"
 

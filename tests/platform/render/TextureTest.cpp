@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/AssetDatabase.h"
 #include "support/RenderFixture.h"

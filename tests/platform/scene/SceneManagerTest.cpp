@@ -7,6 +7,9 @@
 
 #include <fstream>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 #include "support/EngineProbe.h"
 #include "support/TempDir.h"
 

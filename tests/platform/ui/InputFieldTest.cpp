@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"

@@ -3,6 +3,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/MathUtil.h"
 #include "platform/ui/Canvas.h"

@@ -1,26 +1,12 @@
 #pragma once
-// Where sound goes. The engine starts with the silent backend, which plays nothing but records
-// what would be heard (tests read it); the presentation layer swaps in the mixer backend.
+// The sound backend of headless runs and tests: it plays nothing but keeps a record of every
+// request, and knows which voices would still be sounding (by their clips' lengths).
 #include <string>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/core/AudioBackend.h"
 
 namespace cp {
-
-class AudioClip;
-
-class AudioBackend {
- public:
-  virtual ~AudioBackend() = default;
-  /// Starts `clip` on the voice of `source` (replacing what it played).
-  virtual void Play(ObjectHandle source, const AudioClip* clip, bool loop, float volume) = 0;
-  virtual void Stop(ObjectHandle source) = 0;
-  /// Plays `clip` once, alongside whatever the source plays.
-  virtual void PlayOneShot(ObjectHandle source, const AudioClip* clip, float volume) = 0;
-  virtual bool IsPlaying(ObjectHandle source) const = 0;
-  virtual void SetMasterVolume(float volume) = 0;
-};
 
 /// Plays nothing; keeps a record of every request, in order.
 class SilentAudioBackend final : public AudioBackend {

@@ -1,4 +1,4 @@
-#include "platform/audio/AudioBackend.h"
+#include "platform/audio/SilentAudioBackend.h"
 
 #include <algorithm>
 

@@ -1,0 +1,30 @@
+#include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
+#include "platform/packages/AICharacterControl.h"
+#include "platform/packages/AnalyticsService.h"
+#include "platform/packages/InterstitialAdNetwork.h"
+#include "platform/packages/NavigationMarker.h"
+#include "platform/packages/Packages.h"
+#include "platform/packages/ThirdPersonCharacter.h"
+#include "platform/packages/ThirdPersonUserInput.h"
+#include "platform/packages/VehicleEntryDriver.h"
+#include "platform/packages/VideoAdNetwork.h"
+
+namespace cp {
+
+void InstallPackages(Engine& engine) {
+  TypeRegistry& registry = engine.Registry();
+  // The third-person character, the player's parts of the traffic-vehicle package and the
+  // navigation display.
+  registry.Add<ThirdPersonCharacter>("ThirdPersonCharacter");
+  registry.Add<ThirdPersonUserInput>("ThirdPersonUserInput");
+  registry.Add<AICharacterControl>("AICharacterControl");
+  registry.Add<VehicleEntryDriver>("VehicleEntryDriver");
+  registry.Add<NavigationMarker>("NavigationMarker");
+  // The advert and analytics kits keep their state for one run; a new engine is a new run.
+  VideoAdNetwork::Reset();
+  InterstitialAdNetwork::Reset();
+  AnalyticsService::Reset();
+}
+
+}  // namespace cp
