@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/TypeRegistry.h"
 
 namespace cp {
 
@@ -18,14 +20,21 @@ std::string DoorName(Door value) {
   return "";
 }
 
-void SetDoorOpen(const Ref<GameObject>& door, bool open, const std::string& caller) {
+namespace {
+// "DoorAutomatic on "Level3/Door"": built only when a message is written.
+std::string Who(const Component& caller) {
+  return caller.Type().name + " on \"" + caller.gameObject().Path() + "\"";
+}
+}  // namespace
+
+void SetDoorOpen(const Ref<GameObject>& door, bool open, const Component& caller) {
   if (!door) {
-    Debug::Log(caller + ": its door is gone; \"Open\" not set");
+    Debug::Log(Who(caller) + ": its door is gone; \"Open\" not set");
     return;
   }
   Animator* animator = door->GetComponent<Animator>();
   if (!animator) {
-    Debug::Log(caller + ": the door \"" + door->Path() + "\" has no Animator");
+    Debug::Log(Who(caller) + ": the door \"" + door->Path() + "\" has no Animator");
     return;
   }
   animator->SetBool("Open", open);

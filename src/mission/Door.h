@@ -10,6 +10,7 @@
 
 namespace cp {
 
+class Component;
 class GameObject;
 
 enum class Door : int32_t {
@@ -20,9 +21,9 @@ enum class Door : int32_t {
 /// The side's name ("DoorInside", "DoorOutside"); "" for any other value.
 std::string DoorName(Door value);
 
-/// Sets the animator bool "Open" on `door`; a door that is gone or has no animator is logged
-/// and left alone.
-void SetDoorOpen(const Ref<GameObject>& door, bool open, const std::string& caller);
+/// Sets the animator bool "Open" on `door`; a door that is gone or has no animator is logged,
+/// naming `caller`, and left alone.
+void SetDoorOpen(const Ref<GameObject>& door, bool open, const Component& caller);
 
 /// Scene data names a side by its name ("DoorOutside") or by its value (1).
 template <>

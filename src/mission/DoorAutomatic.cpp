@@ -7,13 +7,11 @@
 namespace cp {
 
 void DoorAutomatic::OnTriggerEnter(Collider& other) {
-  if (other.gameObject().CompareTag("Player"))
-    SetDoorOpen(Door, true, "DoorAutomatic on \"" + gameObject().Path() + "\"");
+  if (other.gameObject().CompareTag("Player")) SetDoorOpen(Door, true, *this);
 }
 
 void DoorAutomatic::OnTriggerExit(Collider& other) {
-  if (other.gameObject().CompareTag("Player"))
-    SetDoorOpen(Door, false, "DoorAutomatic on \"" + gameObject().Path() + "\"");
+  if (other.gameObject().CompareTag("Player")) SetDoorOpen(Door, false, *this);
 }
 
 void DoorAutomatic::Describe(TypeBuilder<DoorAutomatic>& t) {

@@ -21,16 +21,12 @@ void DoorOpenClose::OnTriggerExit(Collider& other) {
 
 void DoorOpenClose::doorcloseopen() {
   doorstate = !doorstate;
-  SetDoorOpen(Door, doorstate, Who());
+  SetDoorOpen(Door, doorstate, *this);
 }
 
-void DoorOpenClose::DoorOpen() { SetDoorOpen(Door, true, Who()); }
+void DoorOpenClose::DoorOpen() { SetDoorOpen(Door, true, *this); }
 
-void DoorOpenClose::DoorClose() { SetDoorOpen(Door, false, Who()); }
-
-std::string DoorOpenClose::Who() const {
-  return "DoorOpenClose on \"" + gameObject().Path() + "\"";
-}
+void DoorOpenClose::DoorClose() { SetDoorOpen(Door, false, *this); }
 
 void DoorOpenClose::Describe(TypeBuilder<DoorOpenClose>& t) {
   t.Field("Door", &DoorOpenClose::Door)  // object with the door animator ("Open")

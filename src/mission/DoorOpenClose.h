@@ -32,8 +32,6 @@ class DoorOpenClose final : public Component {
   static void Describe(TypeBuilder<DoorOpenClose>& t);
 
  private:
-  std::string Who() const;
-
   bool doorstate = false;
   Ref<Button> actionbtn;
 };

@@ -27,14 +27,12 @@ void FridgeDoor::ActionButtonFunction(Button*) {
 
 void FridgeDoor::doorcloseopen() {
   doorstate = !doorstate;
-  SetDoorOpen(door, doorstate, Who());
+  SetDoorOpen(door, doorstate, *this);
 }
 
-void FridgeDoor::doorOpen() { SetDoorOpen(door, true, Who()); }
+void FridgeDoor::doorOpen() { SetDoorOpen(door, true, *this); }
 
-void FridgeDoor::doorClose() { SetDoorOpen(door, false, Who()); }
-
-std::string FridgeDoor::Who() const { return "FridgeDoor on \"" + gameObject().Path() + "\""; }
+void FridgeDoor::doorClose() { SetDoorOpen(door, false, *this); }
 
 void FridgeDoor::Describe(TypeBuilder<FridgeDoor>& t) {
   t.Field("doorstate",

@@ -29,9 +29,6 @@ class FridgeDoor final : public Component {
   /// Sets "Open" false; doorstate stays as it was.
   void doorClose();
   static void Describe(TypeBuilder<FridgeDoor>& t);
-
- private:
-  std::string Who() const;
 };
 
 }  // namespace cp

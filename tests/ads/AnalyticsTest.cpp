@@ -30,7 +30,8 @@ class AnalyticsTest : public test::AdsFixture {
   }
   /// Logs an event the way the level manager and the menus do: through the guard.
   static void Log(const std::string& name) {
-    GuardedCall(nullptr, "event " + name, [&] { Analytics::instance->Quenta(name); });
+    const std::string what = "event " + name;
+    GuardedCall(nullptr, what.c_str(), [&] { Analytics::instance->Quenta(name); });
   }
   static std::vector<std::string> Names() {
     std::vector<std::string> names;

@@ -263,6 +263,9 @@ void Engine::ReportFault(Object* owner, const std::string& operation,
       Debug::LogFault(c->gameObject_ ? c->gameObject_->Path() : "?", type, operation, what);
     } else if (auto* g = dynamic_cast<GameObject*>(owner)) {
       Debug::LogFault(g->Path(), "GameObject", operation, what);
+    } else if (!owner) {
+      // A request made for no object (a kit's start-up) is named by its operation alone.
+      Debug::Log("Fault: " + operation + ": " + what);
     } else {
       Debug::LogFault("?", "?", operation, what);
     }
