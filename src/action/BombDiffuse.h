@@ -11,10 +11,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/math/Math.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Button;
+class Text;
 
 class BombDiffuse final : public Component {
  public:

@@ -5,9 +5,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Text;
 
 class BombTimer final : public Component {
  public:

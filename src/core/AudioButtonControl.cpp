@@ -2,6 +2,7 @@
 
 #include "core/PlayerPrefsManager.h"
 #include "core/soundHandler.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

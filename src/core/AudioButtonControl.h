@@ -2,9 +2,12 @@
 // The audio button that every menu scene and the gameplay HUD carry. Its owners (the level
 // manager, the main menu, the menu controller, level and player selection) each call these from
 // their own SoundStartCheck and AudioButtonFunction operations.
-#include "platform/ui/Button.h"
+
+#include "platform/core/Object.h"
 
 namespace cp {
+
+class Button;
 
 class AudioButtonControl {
  public:

@@ -19,6 +19,7 @@
 #include "mission/TimelineManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
@@ -31,7 +32,9 @@
 #include "platform/packages/VehicleEntryDriver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/AssetDatabase.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

@@ -14,15 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
 #include "platform/storage/Asset.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class AudioSource;
+class Button;
+class Text;
 
 class Animator;
 class AnimatorController;

@@ -2,6 +2,7 @@
 
 #include "core/CreationOrder.h"
 #include "core/PlayerPrefsManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 

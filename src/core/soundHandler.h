@@ -2,11 +2,12 @@
 // The music player: one per run. The first one created registers itself and survives scene
 // loads; later copies in other scenes remove themselves. Each scene selects its clip and
 // re-applies the saved music switch ("soundpref": 0 on, 1 off).
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/storage/Asset.h"
 
 namespace cp {
+
+class AudioSource;
 
 class soundHandler final : public Component {
  public:

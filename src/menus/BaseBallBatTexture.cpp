@@ -8,6 +8,8 @@
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 
 namespace cp {
 

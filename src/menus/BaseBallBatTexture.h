@@ -5,11 +5,12 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Texture.h"
 #include "platform/storage/Asset.h"
 
 namespace cp {
+
+class MeshRenderer;
+class Texture;
 
 class BaseBallBatTexture final : public Component {
  public:

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "core/PlayerPrefsManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

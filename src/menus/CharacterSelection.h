@@ -6,16 +6,17 @@
 // reached; choosing is possible only within the particle list.
 #include <vector>
 
-#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/storage/Asset.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class AudioSource;
+class Button;
+class ParticleSystem;
 
 class CharacterSelection final : public Component {
  public:

@@ -5,9 +5,10 @@
 // lock overlay covers the button and takes the touch, so a locked level cannot be chosen.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class LevelSelection final : public Component {
  public:

@@ -16,7 +16,11 @@
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/device/Device.h"
+#include "platform/render/Camera.h"
 #include "platform/storage/AssetDatabase.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

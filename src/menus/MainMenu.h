@@ -11,12 +11,13 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/render/Camera.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Canvas.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Button;
+class Camera;
+class Canvas;
+class Text;
 
 class MainMenu final : public Component {
  public:

@@ -3,6 +3,8 @@
 #include "core/PlayerPrefsManager.h"
 #include "menus/ShopSteps.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

@@ -8,10 +8,11 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Button;
+class Text;
 
 class MainMenuCharacterSelection final : public Component {
  public:

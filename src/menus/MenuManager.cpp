@@ -15,6 +15,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/device/Device.h"
 #include "platform/storage/AssetDatabase.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -4,9 +4,10 @@
 // in settings/device.json, never built from input; an empty or disallowed link opens nothing.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class MenuManager final : public Component {
  public:

@@ -4,6 +4,7 @@
 #include "core/PlayerPrefsManager.h"
 #include "core/SceneLoading.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -3,9 +3,10 @@
 // (owned or not: ownership is the shops' concern) and goes on to level selection.
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class PlayersSelection final : public Component {
  public:

@@ -6,6 +6,8 @@
 #include "platform/core/Debug.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/ScriptFault.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

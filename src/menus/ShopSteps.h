@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Button;
+class Text;
 
 class Component;
 

@@ -5,6 +5,10 @@
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

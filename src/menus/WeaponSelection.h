@@ -8,13 +8,14 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/Texture.h"
 #include "platform/storage/Asset.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Button;
+class MeshRenderer;
+class Text;
+class Texture;
 
 class WeaponSelection final : public Component {
  public:

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/packages/AICharacterControl.h"
 #include "platform/physics/Collider.h"
 
 namespace cp {

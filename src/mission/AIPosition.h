@@ -4,9 +4,10 @@
 // speed, and switches itself off, so each point works once.
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
-#include "platform/packages/AICharacterControl.h"
 
 namespace cp {
+
+class AICharacterControl;
 
 class AIPosition final : public Component {
  public:

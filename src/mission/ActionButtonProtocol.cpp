@@ -1,4 +1,5 @@
 #include "mission/ActionButtonProtocol.h"
+#include "platform/ui/Button.h"
 
 #include <utility>
 

@@ -7,9 +7,10 @@
 #include <functional>
 
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class ActionButtonProtocol {
  public:

@@ -2,6 +2,7 @@
 
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -9,9 +9,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class ChangeCameraViews final : public Component {
  public:

@@ -5,6 +5,7 @@
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Utf16.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

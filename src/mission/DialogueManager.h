@@ -8,9 +8,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Text;
 
 class DialogueManager final : public Component {
  public:

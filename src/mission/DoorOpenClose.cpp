@@ -5,6 +5,7 @@
 #include "mission/Door.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

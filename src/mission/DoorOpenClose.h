@@ -7,9 +7,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class DoorOpenClose final : public Component {
  public:

@@ -6,9 +6,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class FridgeDoor final : public Component {
  public:

@@ -2,9 +2,10 @@
 // A lift driven by a UI slider: the slider's value is the lift's height. The lift moves on the
 // world's vertical axis through the origin: x and z become 0.
 #include "platform/core/Component.h"
-#include "platform/ui/Slider.h"
 
 namespace cp {
+
+class Slider;
 
 class Lifter final : public Component {
  public:

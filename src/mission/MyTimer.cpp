@@ -4,6 +4,7 @@
 #include "core/NumberFormat.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

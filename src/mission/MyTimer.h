@@ -2,9 +2,10 @@
 // A level time limit shown as minutes ":" seconds; when it runs out the level is lost through
 // the level manager's GameOver.
 #include "platform/core/Component.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Text;
 
 class MyTimer final : public Component {
  public:

@@ -2,8 +2,10 @@
 
 #include "core/GameManager.h"
 #include "mission/ActionButtonProtocol.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

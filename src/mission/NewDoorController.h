@@ -5,11 +5,12 @@
 // clears the other side's. Each side keeps its own status, so opening from the inside, then
 // from the outside, then from the inside again leaves the door closed.
 #include "mission/Door.h"
-#include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Animator;
+class Button;
 
 class NewDoorController final : public Component {
  public:

@@ -4,9 +4,10 @@
 // lifetime of the component.
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Text;
 
 class StartTimer final : public Component {
  public:

@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Utf16.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 

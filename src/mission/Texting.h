@@ -6,9 +6,10 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/Text.h"
 
 namespace cp {
+
+class Text;
 
 class Texting final : public Component {
  public:

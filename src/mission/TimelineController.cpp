@@ -1,10 +1,13 @@
 #include "mission/TimelineController.h"
 
 #include "mission/TimelineManager.h"
+#include "platform/animation/PlayableDirector.h"
+#include "platform/animation/TimelineAsset.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

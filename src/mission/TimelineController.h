@@ -2,14 +2,15 @@
 // Starts a cutscene from scene wiring: one of the cutscene player's timelines by id, or its own
 // timeline on a director of the caller's choice, with its own skip button.
 #include "mission/Cutscene.h"
-#include "platform/animation/PlayableDirector.h"
-#include "platform/animation/TimelineAsset.h"
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
 #include "platform/storage/Asset.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
+class PlayableDirector;
+class TimelineAsset;
 
 class TimelineController final : public Component {
  public:

@@ -1,9 +1,14 @@
 #include "mission/TimelineManager.h"
 
 #include "core/CreationOrder.h"
+#include "platform/animation/PlayableDirector.h"
+#include "platform/animation/TimelineAsset.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace cp {
 

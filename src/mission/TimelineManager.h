@@ -6,15 +6,16 @@
 #include <vector>
 
 #include "mission/Cutscene.h"
-#include "platform/animation/PlayableDirector.h"
-#include "platform/animation/TimelineAsset.h"
 #include "platform/core/Component.h"
-#include "platform/render/Camera.h"
 #include "platform/storage/Asset.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/CanvasGroup.h"
 
 namespace cp {
+
+class Button;
+class Camera;
+class CanvasGroup;
+class PlayableDirector;
+class TimelineAsset;
 
 class TimelineManager final : public Component {
  public:

@@ -4,6 +4,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -3,9 +3,10 @@
 // event list.
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class TriggerEvent final : public Component {
  public:

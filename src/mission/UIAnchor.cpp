@@ -2,6 +2,7 @@
 
 #include "mission/MotionSteps.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/render/Camera.h"
 
 namespace cp {
 

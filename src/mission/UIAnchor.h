@@ -4,9 +4,10 @@
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Math.h"
-#include "platform/render/Camera.h"
 
 namespace cp {
+
+class Camera;
 
 class UIAnchor final : public Component {
  public:

@@ -6,6 +6,7 @@
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -3,9 +3,10 @@
 // lists in a timed sequence, either at once or after the action button is pressed in the zone.
 #include "platform/core/Component.h"
 #include "platform/core/EventList.h"
-#include "platform/ui/Button.h"
 
 namespace cp {
+
+class Button;
 
 class WaitTrigger final : public Component {
  public:

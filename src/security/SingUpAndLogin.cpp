@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/InputField.h"
 
 namespace cp {
 

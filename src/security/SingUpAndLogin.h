@@ -10,9 +10,10 @@
 #include "platform/core/EventList.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Routine.h"
-#include "platform/ui/InputField.h"
 
 namespace cp {
+
+class InputField;
 
 class SingUpAndLogin final : public Component {
  public:

@@ -9,11 +9,13 @@
 #include "mission/DialogueManager.h"
 #include "mission/TimelineManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/AudioBackend.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 namespace {

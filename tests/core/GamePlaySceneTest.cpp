@@ -19,6 +19,7 @@
 #include "mission/TimelineManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/PlayableDirector.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -26,6 +27,7 @@
 #include "platform/device/MoveInput.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 namespace {

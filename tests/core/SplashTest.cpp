@@ -5,6 +5,7 @@
 #include "core/SceneLoading.h"
 #include "core/soundHandler.h"
 #include "menus/MenuControllerFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"

@@ -2,6 +2,7 @@
 
 #include "core/AudioButtonControl.h"
 #include "core/PlayerPrefsManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/AudioBackend.h"
 #include "platform/core/Component.h"
@@ -10,6 +11,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "support/GameFixture.h"
 
 namespace cp {

@@ -16,6 +16,7 @@
 #include "menus/WeaponSelection.h"
 #include "mission/MoveCharacter.h"
 #include "mission/Slided.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Device.h"

@@ -15,9 +15,12 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/AssetDatabase.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 namespace cp {
 namespace {

@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "menus/MenuControllerFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/device/Device.h"
 #include "platform/scene/SceneManager.h"

@@ -1,6 +1,7 @@
 #include "menus/PlayersSelection.h"
 
 #include "menus/MenuControllerFixture.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 
