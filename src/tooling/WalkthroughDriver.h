@@ -149,7 +149,8 @@ class WalkthroughDriver {
 
   bool Shown(const std::string& path, Vec2& centre, double within, std::string& why);
   bool Reaches(GameObject& target, Vec2 position, std::string& detail) const;
-  Outcome TapAt(const std::string& path, double within, std::string& detail);
+  /// Presses the object at its screen centre, holds for `seconds` of game time and releases.
+  Outcome Press(const std::string& path, double within, double seconds, std::string& detail);
   GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
   /// Ok once `check` is true within `within` seconds (clearing `detail`), else Failed.
   Outcome Holds(double within, std::string& detail, const std::function<bool()>& check);

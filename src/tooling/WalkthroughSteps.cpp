@@ -103,14 +103,16 @@ bool WalkthroughDriver::Reaches(GameObject& target, Vec2 position, std::string& 
   return true;
 }
 
-WalkthroughDriver::Outcome WalkthroughDriver::TapAt(const std::string& path, double within,
-                                                    std::string& detail) {
+// A tap is a press held for no time: down in one frame, up in the next.
+WalkthroughDriver::Outcome WalkthroughDriver::Press(const std::string& path, double within,
+                                                    double seconds, std::string& detail) {
   Vec2 centre;
   if (!Shown(path, centre, within, detail)) return Outcome::Failed;
   EventSystem& events = EventSystem::Current();
   if (!Reaches(*engine_.Find(path), centre, detail)) return Outcome::Failed;
   events.PointerDown(0, centre);
   Frame();
+  StepUntil(seconds, [] { return false; });
   events.PointerUp(0, centre);
   Frame();
   return Outcome::Ok;
@@ -118,22 +120,12 @@ WalkthroughDriver::Outcome WalkthroughDriver::TapAt(const std::string& path, dou
 
 WalkthroughDriver::Outcome WalkthroughDriver::Tap(const json& args, double within,
                                                   std::string& detail) {
-  return TapAt(args["tap"], within, detail);
+  return Press(args["tap"], within, 0, detail);
 }
 
 WalkthroughDriver::Outcome WalkthroughDriver::Hold(const json& args, double within,
                                                    std::string& detail) {
-  const std::string path = args["hold"];
-  Vec2 centre;
-  if (!Shown(path, centre, within, detail)) return Outcome::Failed;
-  EventSystem& events = EventSystem::Current();
-  if (!Reaches(*engine_.Find(path), centre, detail)) return Outcome::Failed;
-  events.PointerDown(0, centre);
-  Frame();
-  StepUntil(args["seconds"].get<double>(), [] { return false; });
-  events.PointerUp(0, centre);
-  Frame();
-  return Outcome::Ok;
+  return Press(args["hold"], within, args["seconds"].get<double>(), detail);
 }
 
 WalkthroughDriver::Outcome WalkthroughDriver::Drag(const json& args, double within,
@@ -161,7 +153,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::Drag(const json& args, double with
 WalkthroughDriver::Outcome WalkthroughDriver::Type(const json& args, double within,
                                                    std::string& detail) {
   const std::string path = args["type"];
-  const Outcome tapped = TapAt(path, within, detail);
+  const Outcome tapped = Press(path, within, 0, detail);
   if (tapped != Outcome::Ok) return tapped;
   GameObject* object = engine_.Find(path);
   InputField* field = object ? object->GetComponent<InputField>() : nullptr;
@@ -249,7 +241,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::CloseAdvert(const json&, double wi
     if (!startUpFailed_) detail = "no full-screen advert is up";
     return Outcome::Failed;
   }
-  const Outcome tapped = TapAt(close->Path(), 0, detail);
+  const Outcome tapped = Press(close->Path(), 0, 0, detail);
   if (tapped == Outcome::Ok && AdOverlay::FullScreenShowing()) {
     detail = "the advert is still up after tapping its \"Close\" button";
     return Outcome::Failed;
