@@ -14,7 +14,9 @@
 //     "seed": 7,                      the engine's random seed (default kDefaultSeed)
 //     "steps": [ ... ] }
 // Steps, each an object named by its kind; "within": S (game seconds) waits up to S for the
-// step to become possible or true (default 0 for taps and checks, kWaitTimeout for waits):
+// step to become possible or true (default 0 for presses and checks; kWaitTimeout for
+// waitActive, waitText and closeAdvert; kWalkTimeout for walkTo; key, wait and screenshot take
+// it but do not wait):
 //   {"tap": PATH}                         press and release at the object's screen centre (fails
 //                                         when nothing there takes touches; a cover that does
 //                                         gets the press, as a finger's would)
@@ -37,13 +39,17 @@
 //                                         ("sprites/audio_off.png")
 //   {"expectScene": NAME}                 the active scene
 //   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
-//                                         at least N (default 1) adverts of the kind shown
+//                                         at least N (default 1) adverts of the kind shown (a
+//                                         placement: video only); "interstitialLoad": at least
+//                                         N interstitials requested
 //   {"closeAdvert": true}                 tap the "Close" button of the full-screen advert
 //   {"screenshot": NAME}                  with `checkpoint --shots DIR`, write this frame to
-//                                         DIR/NAME.png (NAME: letters, digits, '-', '_');
+//                                         DIR/NAME.png (NAME: up to 64 letters, digits, '-',
+//                                         '_');
 //                                         otherwise nothing
 // Game seconds are the engine's unscaled clock, so a paused game does not stop a timeout.
 // Exit status of Run: 0 every step held, 1 a step failed (the log names it), 2 a start-up error.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -102,20 +108,53 @@ class WalkthroughDriver {
 
  private:
   enum class Outcome { Ok, Failed, StartUp };
+  // One row of the table of step kinds: a kind's keys, its log text and its handler. The type
+  // and the rows are in WalkthroughDriver.cpp.
+  struct StepKind;
+  static const StepKind kStepKinds[];
+  static const StepKind* FindKind(const std::string& name);
+  static std::optional<Step> ParseStep(const nlohmann::json& step, const std::string& where,
+                                       std::string& error);
+  /// How the log line names a step: its kind, what it acts on and its "within".
+  static std::string Describe(const Step& step);
+
+  /// Sets preferences and settings and starts the scene; false, logged, when it cannot start.
+  bool Begin();
   Outcome RunStep(const Step& step, std::string& detail);
   /// Steps frames until `done` is true or `seconds` of game time have passed; true if done.
   bool StepUntil(double seconds, const std::function<bool()>& done);
-  bool StepFrames(int frames);
   void Frame();
+
+  // The handlers, one per step kind and named after it. Each takes the step's keys, the game
+  // seconds it may wait (its "within", or the kind's default) and the detail for its log line.
+  Outcome Tap(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Hold(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Drag(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Type(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Key(const nlohmann::json& args, double within, std::string& detail);
+  Outcome WalkTo(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Wait(const nlohmann::json& args, double within, std::string& detail);
+  Outcome CloseAdvert(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Screenshot(const nlohmann::json& args, double within, std::string& detail);
+  Outcome WaitActive(const nlohmann::json& args, double within, std::string& detail);
+  Outcome WaitText(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectPref(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectEvent(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectNoEvent(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectActive(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectInactive(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectSprite(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectScene(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectAdvert(const nlohmann::json& args, double within, std::string& detail);
+
   bool Shown(const std::string& path, Vec2& centre, double within, std::string& why);
-  Outcome Tap(const std::string& path, double within, std::string& detail);
-  Outcome Hold(const nlohmann::json& args, std::string& detail);
-  Outcome Drag(const nlohmann::json& args, std::string& detail);
-  Outcome Type(const nlohmann::json& args, std::string& detail);
-  Outcome WalkTo(const nlohmann::json& args, std::string& detail);
-  Outcome Expect(const Step& step, std::string& detail);
-  GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
   bool Reaches(GameObject& target, Vec2 position, std::string& detail) const;
+  /// Presses the object at its screen centre, holds for `seconds` of game time and releases.
+  Outcome Press(const std::string& path, double within, double seconds, std::string& detail);
+  GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
+  /// Ok once `check` is true within `within` seconds (clearing `detail`), else Failed.
+  Outcome Holds(double within, std::string& detail, const std::function<bool()>& check);
+  Outcome ActiveIs(const std::string& path, bool wanted, double within, std::string& detail);
 
   Engine& engine_;
   Script script_;

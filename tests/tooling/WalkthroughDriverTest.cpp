@@ -79,6 +79,10 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
       {R"({"steps": [{"hold": "A"}]})", "step 1 (hold): missing key \"seconds\""},
       {R"({"steps": [{"drag": "A", "onto": 3}]})", "step 1 (drag): key \"onto\" must be a string"},
       {R"({"steps": [{"wait": 1, "wihtin": 2}]})", "step 1 (wait): unknown key \"wihtin\""},
+      // A key of another kind is as unknown as a misspelt one.
+      {R"({"steps": [{"tap": "A", "onto": "B"}]})", "step 1 (tap): unknown key \"onto\""},
+      {R"({"steps": [{"tap": "A", "within": -1}]})",
+       "step 1 (tap): key \"within\" must be a number of seconds (0 or more)"},
       {R"({"steps": [{"tap": "A", "wait": 2}]})", "step 1: more than one step kind"},
       {R"({"steps": [{"waitText": "A"}]})", "needs one of the keys \"contains\" and \"equals\""},
       {R"({"steps": [{"expectAdvert": "popup"}]})", "key \"expectAdvert\" must be"},
@@ -96,6 +100,18 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
     EXPECT_FALSE(WalkthroughDriver::Parse(json::parse(c.file), error)) << c.file;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.file << " gave: " << error;
   }
+}
+
+TEST_F(WalkthroughDriverTest, AScriptBuiltInCodeWithAnUnknownKindStopsAsAStartUpError) {
+  WriteScene("S", R"({"objects": []})");
+  WalkthroughDriver::Script script;
+  script.scene = "S";
+  script.steps = {{"wait", json{{"wait", 0.1}}}, {"tapp", json{{"tapp", "A"}}}};
+  StartEmpty();
+  EXPECT_EQ(WalkthroughDriver(*engine_, script, log_).Run(), 2) << log_.str();
+  EXPECT_NE(log_.str().find("step 2/2: tapp ... FAILED: unknown step kind \"tapp\""),
+            std::string::npos)
+      << log_.str();
 }
 
 TEST_F(WalkthroughDriverTest, TapsGoThroughTheEventSystemAndHitWhatAFingerWouldHit) {
