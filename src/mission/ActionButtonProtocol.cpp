@@ -1,7 +1,8 @@
 #include "mission/ActionButtonProtocol.h"
-#include "platform/ui/Button.h"
 
 #include <utility>
+
+#include "platform/ui/Button.h"
 
 namespace cp {
 

@@ -9,7 +9,6 @@
 // - Handlers step the engine only through Frame(), which notices a failed scene load; RunStep
 //   then turns whatever the handler reported into a start-up error.
 #include "tooling/WalkthroughDriver.h"
-#include "platform/core/Scene.h"
 
 #include <algorithm>
 #include <cctype>
@@ -18,6 +17,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/device/MoveInput.h"
 #include "platform/scene/SceneManager.h"

@@ -1,5 +1,4 @@
 #include "core/PlayerPrefsManager.h"
-#include "platform/core/TypeRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/storage/PrefStore.h"
 #include "support/TempDir.h"
 

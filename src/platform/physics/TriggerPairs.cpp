@@ -1,9 +1,10 @@
 #include "platform/physics/TriggerPairs.h"
-#include "platform/core/Component.h"
 
 #include <algorithm>
 #include <iterator>
 #include <tuple>
+
+#include "platform/core/Component.h"
 
 namespace cp {
 

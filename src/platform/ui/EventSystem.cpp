@@ -1,5 +1,4 @@
 #include "platform/ui/EventSystem.h"
-#include "platform/core/TypeRegistry.h"
 
 #include <algorithm>
 
@@ -7,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/device/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/UiDrawList.h"
