@@ -17,8 +17,6 @@
 namespace cp {
 namespace {
 
-constexpr double kStep = 1.0 / 64.0;  // the fixture's frame
-
 class GameManagerPlayerTest : public test::LevelFixture {
  protected:
   void SetUp() override {

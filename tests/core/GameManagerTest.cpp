@@ -15,8 +15,6 @@
 namespace cp {
 namespace {
 
-constexpr double kStep = 1.0 / 64.0;  // the fixture's frame
-
 class GameManagerTest : public test::LevelFixture {
  protected:
   void SetUp() override {

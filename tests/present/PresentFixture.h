@@ -5,8 +5,15 @@
 // the reason.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 
+#include "platform/core/Debug.h"
+#include "platform/math/Math.h"
+#include "platform/present/Image2D.h"
 #include "platform/present/Presenter.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
@@ -66,9 +73,7 @@ class PresentFixture : public RenderFixture {
     return {s.x, s.y};
   }
   /// The screen rectangle of a UI object.
-  Rect RectOf(const std::string& path) {
-    return Find(path).GetComponent<RectTransform>()->ScreenRect();
-  }
+  Rect RectOf(const std::string& path) { return Get<RectTransform>(path).ScreenRect(); }
   /// Pixels in `r` (screen pixels) whose colour is within `tolerance` of `c` per channel.
   int CountNear(const Rect& r, Color c, float tolerance = 0.12f) const {
     int n = 0;

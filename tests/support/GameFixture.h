@@ -7,22 +7,22 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/GameTypes.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
-#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/storage/PrefStore.h"
+#include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace cp::test {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public EngineFixture {
  protected:
-  static constexpr double kStep = 1.0 / 64.0;
-
   void SetUp() override {
     namespace fs = std::filesystem;
     const fs::path source = CHECKPOINT_SOURCE_ASSETS;
@@ -35,6 +35,8 @@ class GameFixture : public ::testing::Test {
   }
 
   void TearDown() override { engine_.reset(); }
+  // The engine goes before the directory and the scene-change list it reports into.
+  ~GameFixture() override { engine_.reset(); }
 
   /// Writes assets/scenes/<name>.json for this test.
   void WriteScene(const std::string& name, const std::string& json) {
@@ -47,7 +49,8 @@ class GameFixture : public ::testing::Test {
         dir_.Path() / "scenes" / (name + ".json"));
   }
 
-  /// Starts the engine (with `prefs`, in memory by default) and loads `scene` at once.
+  /// Starts the engine (with `prefs`, in memory by default) and loads the scene file `scene`
+  /// (assets/scenes/<scene>.json) at once.
   Engine& Start(const std::string& scene, std::unique_ptr<PrefStore> prefs = nullptr) {
     engine_.reset();  // one engine at a time: the old one must be gone before the new one starts
     engine_ = std::make_unique<Engine>(Engine::Options{dir_.Path(), std::move(prefs), 7});
@@ -61,39 +64,11 @@ class GameFixture : public ::testing::Test {
   /// Creates the engine without a scene, so that a test can set preferences first.
   Engine& StartEmpty() { return Start(""); }
 
-  /// Steps whole frames of kStep until at least `seconds` of unscaled time have passed.
-  void Run(double seconds) {
-    const int frames = static_cast<int>(seconds / kStep + 0.5);
-    for (int i = 0; i < frames; ++i) engine_->Step(kStep);
-  }
-  void Frame() { engine_->Step(kStep); }
-  /// Steps `n` frames of kStep.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-
-  GameObject& Find(const std::string& path) {
-    GameObject* o = engine_->Find(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = Find(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + path);
-    return *c;
-  }
-  const std::string& ActiveScene() { return engine_->ActiveScene().name(); }
-  /// The contained-fault lines logged so far.
-  static std::vector<std::string> Faults() {
-    std::vector<std::string> out;
-    for (const std::string& line : Debug::Lines())
-      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
-    return out;
+  const std::string& ActiveScene() {
+    return Running("to name the active scene").ActiveScene().name();
   }
 
   TempDir dir_;
-  std::unique_ptr<Engine> engine_;
   std::vector<std::string> sceneChanges_;
 };
 
