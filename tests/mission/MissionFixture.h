@@ -2,8 +2,6 @@
 // Mission tests: the game fixture with the engine probe registered (so scene wiring can be
 // watched), test-only assets under assets/test/, and time stepped in 10-ms frames, on which the
 // 0.04 s, 0.15 s, 2 s and 6 s waits of cutscenes and dialogue land exactly.
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -22,12 +20,6 @@ class MissionFixture : public GameFixture {
     Journal().clear();
   }
 
-  /// Writes assets/test/<path> (the game's own asset folders are links to the sources).
-  void WriteTestAsset(const std::string& path, const std::string& text) {
-    const std::filesystem::path file = dir_.Path() / "test" / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
   /// A panel controller with the bool "Open": assets/test/animators/Panel.json.
   void WritePanelAnimator() {
     WriteTestAsset("animators/Panel.json", R"({"parameters": [{"name": "Open", "type": "bool"}],

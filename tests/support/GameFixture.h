@@ -42,6 +42,14 @@ class GameFixture : public EngineFixture {
   void WriteScene(const std::string& name, const std::string& json) {
     std::ofstream(dir_.Path() / "scenes" / (name + ".json")) << json;
   }
+  /// Writes `content` to assets/test/<name> and returns its asset path ("test/<name>"). The
+  /// game's own asset folders are links to the sources, so a test's files never go there.
+  std::string WriteTestAsset(const std::string& name, const std::string& content) {
+    const std::filesystem::path file = dir_.Path() / "test" / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return "test/" + name;
+  }
   /// Copies one of the game's own scenes into this test's assets.
   void UseGameScene(const std::string& name) {
     std::filesystem::copy_file(
