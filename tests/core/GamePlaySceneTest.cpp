@@ -222,9 +222,9 @@ TEST_F(GamePlaySceneTest, HudButtonsReachTheLevelManager) {
   }
   ASSERT_TRUE(Click("UI/HUD/Info"));
   Run(0.5);
-  EXPECT_TRUE(Find("UI/ObjectivePanel").GetComponent<Animator>()->GetBool("Open"));
+  EXPECT_TRUE(Get<Animator>("UI/ObjectivePanel").GetBool("Open"));
   ASSERT_TRUE(Click("UI/ObjectivePanel/Window/Close"));
-  EXPECT_FALSE(Find("UI/ObjectivePanel").GetComponent<Animator>()->GetBool("Open"));
+  EXPECT_FALSE(Get<Animator>("UI/ObjectivePanel").GetBool("Open"));
   ASSERT_TRUE(Click("UI/HUD/Audio"));
   EXPECT_EQ(PlayerPrefs::GetInt("soundpref", 0), 1);
 }
