@@ -9,6 +9,7 @@
 #include "ads/Adds.h"
 #include "ads/PeloraAds.h"
 #include "platform/core/Debug.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/packages/AdOverlay.h"
 #include "platform/packages/AnalyticsService.h"
@@ -66,9 +67,9 @@ class AdsFixture : public GameFixture {
   static int Pref(const char* key) { return PlayerPrefs::GetInt(key, 0); }
   /// Presses "Close" on the full-screen advert and lets the frame end.
   void CloseAdvert() {
-    GameObject* panel = AdOverlay::FullScreenPanel();
+    const GameObject* panel = AdOverlay::FullScreenPanel();
     ASSERT_NE(panel, nullptr) << "no advert is on screen";
-    panel->FindChild("Close")->GetComponent<Button>()->Click();
+    Get<Button>("AdCanvas/" + panel->name + "/Close").Click();
     Frame();
   }
 };
