@@ -41,14 +41,14 @@ class EngineFixture : public ::testing::Test {
 
   /// The object at `path` ("Root/Child") in the active scene, else among the surviving objects.
   GameObject& Find(const std::string& path) {
-    GameObject* object = Running("to find \"" + path + "\"").Find(path);
+    GameObject* object = Running("to find", &path).Find(path);
     if (!object) Miss("no object at \"" + path + "\"");
     return *object;
   }
   /// The component T on the object at `path`.
   template <class T>
   T& Get(const std::string& path) {
-    GameObject* object = Running("to find \"" + path + "\"").Find(path);
+    GameObject* object = Running("to find", &path).Find(path);
     if (!object) Miss("no object at \"" + path + "\" (looking for its " + TypeName<T>() + ")");
     T* component = object->GetComponent<T>();
     if (!component) Miss("no " + TypeName<T>() + " on \"" + path + "\"");
@@ -121,9 +121,12 @@ class EngineFixture : public ::testing::Test {
   /// For a fixture whose engine exists before its own members are made.
   explicit EngineFixture(std::unique_ptr<Engine> engine) : engine_(std::move(engine)) {}
 
-  /// The fixture's engine; `purpose` says what it was wanted for when there is none yet.
-  Engine& Running(const std::string& purpose) {
-    if (!engine_) Miss("no engine is running " + purpose + ": the fixture has not started one");
+  /// The fixture's engine. When there is none yet, `purpose` (and the `path` looked for) say
+  /// what it was wanted for; the message is made only then.
+  Engine& Running(const char* purpose, const std::string* path = nullptr) {
+    if (!engine_)
+      Miss(std::string("no engine is running ") + purpose + (path ? " \"" + *path + "\"" : "") +
+           ": the fixture has not started one");
     return *engine_;
   }
 
