@@ -51,7 +51,7 @@ TEST_F(AddIdsTest, AMalformedIdStopsThatKindOfAdvertWithOneLineThatLeavesTheIdOu
                 Ids("pl-app-pub-44449999/55556666", "pl-app-pub-6666/777777777777", "88888888"));
   BootAndLoad();
   AddsCalling::Show_Ads();  // the video network was never started
-  Find("Ads").GetComponent<PeloraAds>()->ShowBanner();
+  Get<PeloraAds>("Ads").ShowBanner();
   Run(1);
 
   EXPECT_TRUE(Debug::Contains("Unable to show ad. The ad placement zone video is not ready."));
@@ -81,7 +81,7 @@ TEST_F(AddIdsTest, WellFormedIdsReachTheNetworksAndNeverTheLog) {
   PlayerPrefs::SetInt("Show_Ads", 1);
   AddsCalling::Show_Ads();
   CloseAdvert();
-  Find("Ads").GetComponent<PeloraAds>()->ShowBanner();
+  Get<PeloraAds>("Ads").ShowBanner();
   Run(1);
   EXPECT_EQ(InterstitialAdNetwork::ShownCount(), 1);
   EXPECT_TRUE(InterstitialAdNetwork::BannerCreated());

@@ -168,7 +168,7 @@ TEST_F(AddsCallingTest, ButtonsReachTheirNetworks) {
         {"target": "VideoWrapper", "call": "VidoraAds.ShowVidoraAd"}]}]}]})");
   Start("Buttons");
   Run(0.5);
-  auto press = [&](const char* name) { Find(name).GetComponent<Button>()->Click(); };
+  auto press = [&](const char* name) { Get<Button>(name).Click(); };
 
   press("Banner");
   EXPECT_TRUE(InterstitialAdNetwork::BannerCreated());

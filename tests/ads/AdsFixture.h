@@ -68,9 +68,9 @@ class AdsFixture : public GameFixture {
   static int Pref(const char* key) { return PlayerPrefs::GetInt(key, 0); }
   /// Presses "Close" on the full-screen advert and lets the frame end.
   void CloseAdvert() {
-    GameObject* panel = AdOverlay::FullScreenPanel();
+    const GameObject* panel = AdOverlay::FullScreenPanel();
     ASSERT_NE(panel, nullptr) << "no advert is on screen";
-    panel->FindChild("Close")->GetComponent<Button>()->Click();
+    Get<Button>("AdCanvas/" + panel->name + "/Close").Click();
     Frame();
   }
 };

@@ -101,7 +101,7 @@ TEST_F(AnalyticsTest, EveryEventIsOneJsonLineInTheDataDirectory) {
   Frame();
   Log("LevelComplete0");
   // Scene data can log through the component's operation too.
-  Find("Analytics").GetComponent<Analytics>()->Quenta("LevelSkip9");
+  Get<Analytics>("Analytics").Quenta("LevelSkip9");
 
   std::ifstream in(data.Path() / "analytics.jsonl");
   std::vector<nlohmann::json> lines;

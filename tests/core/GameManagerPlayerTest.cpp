@@ -20,8 +20,6 @@
 namespace cp {
 namespace {
 
-constexpr double kStep = 1.0 / 64.0;  // the fixture's frame
-
 class GameManagerPlayerTest : public test::LevelFixture {
  protected:
   void SetUp() override {
@@ -31,7 +29,7 @@ class GameManagerPlayerTest : public test::LevelFixture {
   GameObject& Player() { return *Gm().player; }  // Players/P0, wherever it is parented
   Rigidbody& Body() { return *Player().GetComponent<Rigidbody>(); }
   Animator& Anim() { return *Player().GetComponent<Animator>(); }
-  Button& AttackButton() { return *Find("UI/HUD/Attack").GetComponent<Button>(); }
+  Button& AttackButton() { return Get<Button>("UI/HUD/Attack"); }
   static Vec3 Forward(const GameObject& o) { return o.transform().rotation().Rotate({0, 0, 1}); }
   /// Every part of the on-foot set has `enabled`, and the body is kinematic exactly when not.
   void ExpectOnFoot(bool on) {
@@ -109,7 +107,7 @@ TEST_F(GameManagerPlayerTest, AnimatorSwitches) {
 }
 
 TEST_F(GameManagerPlayerTest, SpecialCamerasTakeOverTheScreenAndTheGameplayUi) {
-  CanvasGroup& hud = *Find("UI/HUD").GetComponent<CanvasGroup>();
+  CanvasGroup& hud = Get<CanvasGroup>("UI/HUD");
   GameObject& special = Find("SpecialCamera");
   Gm().PlayerControlOff(&special);
   EXPECT_EQ(hud.alpha, 0);
@@ -151,14 +149,12 @@ TEST_F(GameManagerPlayerTest, TheChosenDogAttacksAndABadSavedDogUsesDogZero) {
     Gm().DogAttack();
     EXPECT_FALSE(AttackButton().interactable);
     for (int d = 0; d < 3; ++d)
-      EXPECT_EQ(Find("Dogs/D" + std::to_string(d)).GetComponent<Animator>()->GetBool("Attack"),
-                d == c.dog);
+      EXPECT_EQ(Get<Animator>("Dogs/D" + std::to_string(d)).GetBool("Attack"), d == c.dog);
     Run(0.25 - kStep);
     EXPECT_FALSE(AttackButton().interactable);
     Frame();
     EXPECT_TRUE(AttackButton().interactable);
-    EXPECT_FALSE(
-        Find("Dogs/D" + std::to_string(c.dog)).GetComponent<Animator>()->GetBool("Attack"));
+    EXPECT_FALSE(Get<Animator>("Dogs/D" + std::to_string(c.dog)).GetBool("Attack"));
   }
   EXPECT_TRUE(Debug::Contains("Dog index 7 is outside 0..2; using index 0"));
 }

@@ -20,8 +20,6 @@
 namespace cp {
 namespace {
 
-constexpr double kStep = 1.0 / 64.0;  // the fixture's frame
-
 class GameManagerTest : public test::LevelFixture {
  protected:
   void SetUp() override {
@@ -62,7 +60,7 @@ TEST_F(GameManagerTest, CreationAndFirstFrameStartTheSavedLevelWithTheSavedChara
   const soundHandler& music = *soundHandler::instSound;
   EXPECT_EQ(music.bgAudio->clip->path, "sounds/music_gameplay.wav");
   EXPECT_TRUE(music.bgAudio->isPlaying());
-  EXPECT_EQ(Find("UI/HUD/Audio").GetComponent<Image>()->sprite->path, "sprites/audio_on.png");
+  EXPECT_EQ(Get<Image>("UI/HUD/Audio").sprite->path, "sprites/audio_on.png");
   EXPECT_TRUE(Active("UI/HUD/Skip"));
 }
 
@@ -93,7 +91,7 @@ TEST_F(GameManagerTest, AStoredLevelOutsideTheTenPlaysLevelZeroAndNextStoresOne)
     EXPECT_TRUE(Active("Activities/L0"));
     EXPECT_EQ(Events(), std::vector<std::string>{"GamePlay0"});
     Gm().LevelTask();
-    EXPECT_EQ(Find("UI/TaskPanel/Text").GetComponent<Text>()->text, "Task 0");
+    EXPECT_EQ(Get<Text>("UI/TaskPanel/Text").text, "Task 0");
     EXPECT_EQ(Level(), stored);  // only the progression rewrites the store
     Gm().Next();
     EXPECT_EQ(Level(), 1);
@@ -207,7 +205,7 @@ TEST_F(GameManagerTest, TimeScaleVolumeAndPanelsAfterEachOperation) {
 TEST_F(GameManagerTest, TheTaskShowsInItsPanelAndStaysInTheDialogueLabel) {
   StartLevel(6, 6);
   Gm().LevelTask();
-  EXPECT_EQ(Find("UI/TaskPanel/Text").GetComponent<Text>()->text, "Task 6");
+  EXPECT_EQ(Get<Text>("UI/TaskPanel/Text").text, "Task 6");
   Gm().HideLevelTask();
   EXPECT_FALSE(Active("UI/TaskPanel"));
   EXPECT_EQ(DialogueManager::Instance->Dialogue->text, "Task 6");
@@ -355,7 +353,7 @@ TEST_F(GameManagerTest, CoinsArriveOneAFrameFromEachCallAndShowTheBalance) {
   StartLevel(0);
   const int cash = Cash();
   // The display shows the balance from the first frame, before any coin arrives.
-  EXPECT_EQ(Find("UI/HUD/Earnings").GetComponent<Text>()->text, std::to_string(cash) + "$");
+  EXPECT_EQ(Get<Text>("UI/HUD/Earnings").text, std::to_string(cash) + "$");
   Gm().AddCoin(5);
   Gm().AddCoin(5);
   Gm().AddCoin(0);
@@ -365,7 +363,7 @@ TEST_F(GameManagerTest, CoinsArriveOneAFrameFromEachCallAndShowTheBalance) {
   EXPECT_EQ(Cash(), cash + 2);
   for (int i = 0; i < 4; ++i) Frame();
   EXPECT_EQ(Cash(), cash + 10);
-  EXPECT_EQ(Find("UI/HUD/Earnings").GetComponent<Text>()->text, std::to_string(cash + 10) + "$");
+  EXPECT_EQ(Get<Text>("UI/HUD/Earnings").text, std::to_string(cash + 10) + "$");
   Frame();
   EXPECT_EQ(Cash(), cash + 10);
 }
@@ -392,7 +390,7 @@ TEST_F(GameManagerTest, CashSaturatesAtTheTopOfTheIntRange) {
   Gm().AddCoin(3);
   Run(5 * kStep);
   EXPECT_EQ(Cash(), 2147483647);
-  EXPECT_EQ(Find("UI/HUD/Earnings").GetComponent<Text>()->text, "2147483647$");
+  EXPECT_EQ(Get<Text>("UI/HUD/Earnings").text, "2147483647$");
 }
 
 TEST_F(GameManagerTest, TheFadeOverlayStaysUpTwoAndAQuarterSecondsAndTheFirstFadeToEndHidesIt) {
@@ -411,7 +409,7 @@ TEST_F(GameManagerTest, TheFadeOverlayStaysUpTwoAndAQuarterSecondsAndTheFirstFad
 
 TEST_F(GameManagerTest, ObjectivePanelSoundsAndAudioButton) {
   StartLevel(0);
-  Animator& panel = *Find("UI/ObjectivePanel").GetComponent<Animator>();
+  Animator& panel = Get<Animator>("UI/ObjectivePanel");
   Gm().infoshow();
   EXPECT_TRUE(panel.GetBool("Open"));
   Gm().infoclose();
@@ -426,7 +424,7 @@ TEST_F(GameManagerTest, ObjectivePanelSoundsAndAudioButton) {
   Gm().AudioButtonFunction();
   EXPECT_EQ(PlayerPrefs::GetInt("soundpref", 0), 1);
   EXPECT_FALSE(soundHandler::instSound->bgAudio->isPlaying());
-  EXPECT_EQ(Find("UI/HUD/Audio").GetComponent<Image>()->sprite->path, "sprites/audio_off.png");
+  EXPECT_EQ(Get<Image>("UI/HUD/Audio").sprite->path, "sprites/audio_off.png");
 }
 
 }  // namespace

@@ -34,7 +34,6 @@ namespace {
 
 using nlohmann::json;
 
-constexpr double kStep = 1.0 / 64.0;  // the fixture's frame
 // The opening cutscene of each level, by level index.
 constexpr Cutscene kOpening[] = {
     Cutscene::Level1StartingTimeLine, Cutscene::Level2StartingTimeLine,
@@ -72,13 +71,9 @@ class GamePlaySceneTest : public test::LevelFixture {
     activity["children"].push_back(std::move(object));
   }
 
-  bool Click(const std::string& path) {
-    Button* b = Find(path).GetComponent<Button>();
-    if (!b) throw std::runtime_error("no button at " + path);
-    return b->Click();
-  }
-  CanvasGroup& Hud() { return *Find("UI/HUD").GetComponent<CanvasGroup>(); }
-  PlayableDirector& Director() { return *Find("Director").GetComponent<PlayableDirector>(); }
+  bool Click(const std::string& path) { return Get<Button>(path).Click(); }
+  CanvasGroup& Hud() { return Get<CanvasGroup>("UI/HUD"); }
+  PlayableDirector& Director() { return Get<PlayableDirector>("Director"); }
   /// The length of the game's cutscene `id`, as its timeline asset gives it.
   static double OpeningSeconds(const std::string& id) {
     std::ifstream file(std::string(CHECKPOINT_SOURCE_ASSETS) + "/timelines/" + id + ".json");
@@ -233,9 +228,9 @@ TEST_F(GamePlaySceneTest, HudButtonsReachTheLevelManager) {
   }
   ASSERT_TRUE(Click("UI/HUD/Info"));
   Run(0.5);
-  EXPECT_TRUE(Find("UI/ObjectivePanel").GetComponent<Animator>()->GetBool("Open"));
+  EXPECT_TRUE(Get<Animator>("UI/ObjectivePanel").GetBool("Open"));
   ASSERT_TRUE(Click("UI/ObjectivePanel/Window/Close"));
-  EXPECT_FALSE(Find("UI/ObjectivePanel").GetComponent<Animator>()->GetBool("Open"));
+  EXPECT_FALSE(Get<Animator>("UI/ObjectivePanel").GetBool("Open"));
   ASSERT_TRUE(Click("UI/HUD/Audio"));
   EXPECT_EQ(PlayerPrefs::GetInt("soundpref", 0), 1);
 }

@@ -105,7 +105,7 @@ TEST_F(SplashTest, TutorialFlagChoosesTheMenuAndAnyOtherValueStartsNothing) {
     PlayerPrefs::SetInt("tutorialhelp", c.flag);
     ASSERT_TRUE(engine_->Scenes().LoadNow("Owner"));
     Frame();
-    Find("Owner").GetComponent<Splash>()->LoadingMainMenuScene();
+    Get<Splash>("Owner").LoadingMainMenuScene();
     Run(3.2);
     EXPECT_EQ(sceneChanges_, c.scenes) << "tutorialhelp " << c.flag;
   }
@@ -117,7 +117,7 @@ TEST_F(SplashTest, LoadingRoutineShowsItsPanelAndASecondStartMeansASecondLoad) {
     {"name": "Loading", "active": false}]})");
   StartEmpty();
   ASSERT_TRUE(engine_->Scenes().LoadNow("Owner"));
-  Component& owner = *Find("Owner").GetComponent<Splash>();
+  Component& owner = Get<Splash>("Owner");
   Ref<GameObject> panel = &Find("Loading");
   owner.StartRoutine("loadScene", SceneLoading::Run(panel, "MainMenu"));
   EXPECT_TRUE(panel->activeSelf());  // at once, inside the call

@@ -64,10 +64,10 @@ class soundHandlerTest : public test::GameFixture {
   }
   bool MusicPlaying() { return soundHandler::instSound->bgAudio->isPlaying(); }
   std::string ButtonSprite() {
-    const Sprite* s = Find("AudioButton").GetComponent<Image>()->sprite.get();
+    const Sprite* s = Get<Image>("AudioButton").sprite.get();
     return s ? s->path : "";
   }
-  void Press() { Find("AudioButton").GetComponent<Button>()->Click(); }
+  void Press() { Get<Button>("AudioButton").Click(); }
   SilentAudioBackend& Audio() { return static_cast<SilentAudioBackend&>(engine_->Audio()); }
 };
 
@@ -111,11 +111,11 @@ TEST_F(soundHandlerTest, EnteringGameplayRestartsTheMusicWithItsClip) {
 
 TEST_F(soundHandlerTest, AnUnknownSwitchValueLeavesMusicAndButtonAlone) {
   Boot(0);
-  Find("AudioButton").GetComponent<Image>()->sprite = {};
+  Get<Image>("AudioButton").sprite = {};
   PlayerPrefsManager::SoundPref(2);
   Audio().Clear();
   soundHandler::instSound->SoundCheck();
-  Find("Owner").GetComponent<MusicOwner>()->SoundStartCheck();
+  Get<MusicOwner>("Owner").SoundStartCheck();
   EXPECT_TRUE(Audio().Events().empty());
   EXPECT_TRUE(MusicPlaying());
   EXPECT_EQ(ButtonSprite(), "");

@@ -58,7 +58,7 @@ TEST_F(LevelSelectionTest, ShowsLevelsUpToTheSavedIndexOpenAndKeepsTheOthersLock
     for (int i = 0; i < 10; ++i) EXPECT_EQ(ShownOpen(i), i < c.openLevels) << "level " << i;
     // A locked level is kept by its overlay, never by switching its button off.
     for (int i = 0; i < 10; ++i)
-      EXPECT_TRUE(Find("Levels/L" + std::to_string(i)).GetComponent<Button>()->interactable);
+      EXPECT_TRUE(Get<Button>("Levels/L" + std::to_string(i)).interactable);
     EXPECT_EQ(Events(), std::vector<std::string>{"LevelSelection"});
     EXPECT_FALSE(Debug::ContainsFragment("Fault: "));
     // The saved index itself is left as found.
@@ -77,7 +77,7 @@ TEST_F(LevelSelectionTest, TheDisplayIsComputedOnceOnTheFirstFrame) {
 
 TEST_F(LevelSelectionTest, ALevelButtonStoresItsLevelAndLoadsGamePlayWithAnAdvertDuringTheWait) {
   OpenLevels([] { PlayerPrefs::SetInt("UnlockedLevel", 5); });
-  Find("Levels/L4").GetComponent<Button>()->Click();
+  Get<Button>("Levels/L4").Click();
   EXPECT_EQ(PlayerPrefs::GetInt("CurrentLevel", 0), 4);
   EXPECT_EQ(AdvertRequests(), 1);  // requested at once, while the loading panel shows
   ExpectLoad("GamePlay");

@@ -52,7 +52,7 @@ class MainMenuSceneTest : public MenuControllerFixture {
   }
   /// Touches the screen where the element at `path` under the menu canvas is, as a finger would.
   void Touch(const std::string& path) {
-    const Vec2 centre = Find(kCanvas + path).GetComponent<RectTransform>()->ScreenCenter();
+    const Vec2 centre = Get<RectTransform>(kCanvas + path).ScreenCenter();
     EventSystem::Current().PointerDown(0, centre);
     Frame();
     EventSystem::Current().PointerUp(0, centre);
@@ -60,9 +60,7 @@ class MainMenuSceneTest : public MenuControllerFixture {
   }
   bool Shown(const std::string& path) { return Find(path).activeInHierarchy(); }
   bool PanelShown(const std::string& panel) { return Shown(kCanvas + panel); }
-  std::string TextOf(const std::string& path) {
-    return Find(kCanvas + path).GetComponent<Text>()->text;
-  }
+  std::string TextOf(const std::string& path) { return Get<Text>(kCanvas + path).text; }
   std::string CashLabel() { return TextOf("TopBar/Cash/Amount"); }
   /// The one shown main-panel character, or "" when none or several are shown.
   std::string ShownCharacter() {
@@ -76,14 +74,14 @@ class MainMenuSceneTest : public MenuControllerFixture {
     return count == 1 ? shown : "";
   }
   const Transform* TargetOf(const std::string& model) {
-    return Find("MainMenu/" + model).GetComponent<MoveCharacter>()->currentview.Get();
+    return Get<MoveCharacter>("MainMenu/" + model).currentview.Get();
   }
   const Transform* Mark(const std::string& name) {
     return &Find("MainMenu/Marks/" + name).transform();
   }
   template <class T>
   T& Shop(const std::string& name) {
-    return *Find("MainMenu/Controllers/Shops/" + name).GetComponent<T>();
+    return Get<T>("MainMenu/Controllers/Shops/" + name);
   }
 };
 
@@ -312,8 +310,7 @@ TEST_F(MainMenuSceneTest, TheBatShopPreviewsEveryLookAndSellsOne) {
   ASSERT_GE(shop.albedoTexture.size(), 5u);
   Press("Main/Card/Weapons");
   Run(1);
-  const Material* bat =
-      Find("MainMenu/Weapon/Spin/Tilt/Barrel").GetComponent<MeshRenderer>()->material();
+  const Material* bat = Get<MeshRenderer>("MainMenu/Weapon/Spin/Tilt/Barrel").material();
   for (size_t i = 0; i < shop.albedoTexture.size(); ++i) {
     SCOPED_TRACE("look " + std::to_string(i));
     const std::string look = "WeaponPanel/Card/Look" + std::to_string(i);
@@ -395,7 +392,7 @@ TEST_F(MainMenuSceneTest, ReopeningAShopAtOnceNeverLeavesTheMenuWithoutAPanel) {
     ASSERT_TRUE(PanelShown("Main"));
     // Straight back in, tapping every other frame until each touch goes through.
     for (const std::string& step : c.open) {
-      Button& button = *Find(kCanvas + step).GetComponent<Button>();
+      Button& button = Get<Button>(kCanvas + step);
       int clicks = 0;
       button.onClick.AddListener([&clicks] { ++clicks; });
       for (int taps = 0; taps < 200 && clicks == 0; ++taps) Touch(step);
@@ -482,7 +479,7 @@ TEST_F(MainMenuSceneTest, PlayAndTheShortcutsLoadTheirScenesThroughTheLoadingPan
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     Open("MainMenu");
-    Find(kCanvas + std::string("Main/") + c.button).GetComponent<Button>()->Click();
+    Get<Button>(kCanvas + std::string("Main/") + c.button).Click();
     EXPECT_TRUE(PanelShown("Loading"));
     Run(3.0 - kStep);
     EXPECT_EQ(ActiveScene(), "MainMenu");
@@ -502,7 +499,7 @@ TEST_F(MainMenuSceneTest, TheMusicSwitchIsHeardAndShownAsSavedAndTheButtonFlipsI
   for (const Case& c : cases) {
     SCOPED_TRACE("soundpref " + std::to_string(c.saved));
     Open("MainMenu", [&] { PlayerPrefs::SetInt("soundpref", c.saved); });
-    const Image& image = *Find(kCanvas + std::string("TopBar/AudioButton")).GetComponent<Image>();
+    const Image& image = Get<Image>(kCanvas + std::string("TopBar/AudioButton"));
     EXPECT_EQ(soundHandler::instSound->bgAudio->isPlaying(), c.playing);
     EXPECT_EQ(image.sprite->path, c.sprite);
     Press("TopBar/AudioButton");
@@ -514,8 +511,8 @@ TEST_F(MainMenuSceneTest, TheMusicSwitchIsHeardAndShownAsSavedAndTheButtonFlipsI
 
 TEST_F(MainMenuSceneTest, TheTutorialStepsThroughItsSlidesAndHandsOverToTheMenu) {
   Open("TutorialMainMenu");
-  Slided& slides = *Find("Tutorial/Camera").GetComponent<Slided>();
-  const Canvas& canvas = *Find("MainMenu/Canvas").GetComponent<Canvas>();
+  Slided& slides = Get<Slided>("Tutorial/Camera");
+  const Canvas& canvas = Get<Canvas>("MainMenu/Canvas");
   const Camera* menuCamera = Find("MainMenu/Camera").GetComponent<Camera>();
   EXPECT_FALSE(PanelShown("Main"));
   EXPECT_FALSE(Shown("MainMenu/Camera"));
@@ -524,7 +521,7 @@ TEST_F(MainMenuSceneTest, TheTutorialStepsThroughItsSlidesAndHandsOverToTheMenu)
   ASSERT_GE(slides.waypoints.size(), 3u);
 
   auto press = [&](const std::string& button) {
-    EXPECT_TRUE(Find("Tutorial/Canvas/" + button).GetComponent<Button>()->Click());
+    EXPECT_TRUE(Get<Button>("Tutorial/Canvas/" + button).Click());
     Frame();
   };
   press("Next");
@@ -553,7 +550,7 @@ TEST_F(MainMenuSceneTest, TheTutorialStepsThroughItsSlidesAndHandsOverToTheMenu)
 
 TEST_F(MainMenuSceneTest, SkippingTheTutorialAlsoMarksItDone) {
   Open("TutorialMainMenu");
-  EXPECT_TRUE(Find("Tutorial/Canvas/Skip").GetComponent<Button>()->Click());
+  EXPECT_TRUE(Get<Button>("Tutorial/Canvas/Skip").Click());
   Frame();
   EXPECT_EQ(PlayerPrefsManager::TutorialHelp(), 1);
   EXPECT_FALSE(Shown("Tutorial"));

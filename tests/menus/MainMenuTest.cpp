@@ -112,7 +112,7 @@ class MainMenuTest : public test::MissionFixture {
   }
   const Transform* MarkAt(const std::string& name) { return &Find("Marks/" + name).transform(); }
   std::string StateOf(const std::string& panel) {
-    return Find(panel).GetComponent<Animator>()->GetCurrentStateName(0);
+    return Get<Animator>(panel).GetCurrentStateName(0);
   }
   // The shown model: exactly one of the six is active.
   std::string ShownModel() {

@@ -5,7 +5,6 @@
 // "Menu", a hidden "Loading" panel and an audio button; the scenes it leads to are plain.
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -72,9 +71,7 @@ class MenuControllerFixture : public AdsFixture {
 
   template <class T>
   T& Controller() {
-    T* c = Find("Menu").GetComponent<T>();
-    if (!c) throw std::runtime_error("no controller on Menu");
-    return *c;
+    return Get<T>("Menu");
   }
 
   /// After an operation that started the loading routine: the panel shows, the scene stays for
@@ -96,11 +93,11 @@ class MenuControllerFixture : public AdsFixture {
   /// Every advert request that reached a network (video, shown or not; interstitial shown).
   static int AdvertRequests() { return VideoRequests() + InterstitialAdNetwork::ShownCount(); }
   std::string AudioSprite() {
-    const Image* image = Find("Audio").GetComponent<Image>();
-    return image->sprite ? image->sprite->path : "";
+    const Image& image = Get<Image>("Audio");
+    return image.sprite ? image.sprite->path : "";
   }
   void PressAudio() {
-    Find("Audio").GetComponent<Button>()->Click();
+    Get<Button>("Audio").Click();
     Frame();
   }
 };

@@ -83,7 +83,7 @@ TEST_F(MenuMotionTest, TheHallGuardAndTheWaitingPassengerTurnToTheShownCharacter
 
 TEST_F(MenuMotionTest, TheBatInTheWeaponPanelSpinsUpAlongItsCurveAndStaysUpright) {
   Open("MainMenu");
-  Find("MainMenu/Canvas/Main/Card/Weapons").GetComponent<Button>()->Click();
+  Get<Button>("MainMenu/Canvas/Main/Card/Weapons").Click();
   const std::string spin = "MainMenu/Weapon/Spin";
   std::vector<float> steps;  // degrees turned in each frame
   float before = Yaw(spin);
@@ -128,7 +128,7 @@ TEST_F(MenuMotionTest, TheHangingSignSwaysBackAndForthOnItsTween) {
 TEST_F(MenuMotionTest, TheLevelSelectionCameraDriftsOnItsSmallCircleAndKeepsTheCheckpointInView) {
   Open("LevelSelection");
   const std::string cam = "Camera";
-  const Camera& camera = *Find(cam).GetComponent<Camera>();
+  const Camera& camera = Get<Camera>(cam);
   std::vector<Vec3> seen;
   for (int i = 0; i < 64 * 20; ++i) {
     Frame();
@@ -164,8 +164,7 @@ TEST_F(MenuMotionTest, TheSnifferDogCirclesTheLeftBagFacingTheWayItWalks) {
   const std::string dog = "Patrol/Dog";
   const Camera& camera = *Camera::main();
   // The browse arrow on the right: the dog keeps between it and the screen edge, in view.
-  const float arrowRight =
-      Find("Canvas/Right/Next0").GetComponent<RectTransform>()->ScreenRect().xMax();
+  const float arrowRight = Get<RectTransform>("Canvas/Right/Next0").ScreenRect().xMax();
   auto round = [&](Vec3 p) { return std::atan2(p.z - bag.z, p.x - bag.x) * 57.29578f; };
   auto radius = [&](Vec3 p) { return std::hypot(p.x - bag.x, p.z - bag.z); };
   const float start = radius(T(dog).position());
@@ -173,7 +172,7 @@ TEST_F(MenuMotionTest, TheSnifferDogCirclesTheLeftBagFacingTheWayItWalks) {
   float turned = 0;  // degrees walked round the bag
   for (int i = 0; i < 64 * 15; ++i) {
     // Browsing the characters goes on meanwhile and does not disturb the patrol.
-    if (i == 64) Find("Canvas/Right/Next0").GetComponent<Button>()->Click();
+    if (i == 64) Get<Button>("Canvas/Right/Next0").Click();
     Frame();
     const Vec3 now = T(dog).position();
     const Vec3 step = now - last;

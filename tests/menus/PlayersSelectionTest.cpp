@@ -22,7 +22,7 @@ class PlayersSelectionTest : public test::MenuControllerFixture {
 TEST_F(PlayersSelectionTest, ACharacterButtonStoresItsCharacterEvenUnownedAndLoadsLevelSelection) {
   Open("Players", [] { PlayerPrefs::SetInt("CurrentCharacter", 1); });
   ASSERT_EQ(PlayerPrefs::GetInt("Character3", 0), 0);  // not bought
-  Find("Pick3").GetComponent<Button>()->Click();
+  Get<Button>("Pick3").Click();
   EXPECT_EQ(PlayerPrefs::GetInt("CurrentCharacter", -1), 3);
   EXPECT_EQ(PlayerPrefs::GetInt("Character3", 0), 0);  // ownership is left to the shops
   ExpectLoad("LevelSelection");

@@ -46,7 +46,7 @@ class SelectionScenesTest : public MenuControllerFixture {
   }
   /// The centre and four points just inside the corners of the object's screen rectangle.
   std::vector<Vec2> TouchPoints(const std::string& path) {
-    const Rect r = Find(path).GetComponent<RectTransform>()->ScreenRect();
+    const Rect r = Get<RectTransform>(path).ScreenRect();
     const float in = 8;
     return {r.center(),
             {r.x + in, r.y + in},
@@ -92,8 +92,8 @@ TEST_F(SelectionScenesTest, LockedLevelsTakeEveryTouchAndOpenLevelsStartTheirLev
     for (int i = 0; i < kLevels; ++i) {
       SCOPED_TRACE("level " + std::to_string(i));
       const std::string level = LevelPath(i);
-      EXPECT_EQ(Find(level + "/Open/Title").GetComponent<Text>()->text, titles[i]);
-      EXPECT_EQ(Find(level + "/Lock/Title").GetComponent<Text>()->text, titles[i]);
+      EXPECT_EQ(Get<Text>(level + "/Open/Title").text, titles[i]);
+      EXPECT_EQ(Get<Text>(level + "/Lock/Title").text, titles[i]);
       EXPECT_EQ(Shown(level + "/Lock"), i > unlocked);
       EXPECT_EQ(Shown(level + "/Open"), i <= unlocked);
       if (i <= unlocked) continue;
@@ -116,7 +116,7 @@ TEST_F(SelectionScenesTest, LockedLevelsTakeEveryTouchAndOpenLevelsStartTheirLev
 
 TEST_F(SelectionScenesTest, TheBrowserShowsOneEntryAtATimeAndNeverLeavesItsEntries) {
   Open("CharacterSelection", [] { PlayerPrefs::SetInt("CurrentCharacter", 4); });
-  CharacterSelection& browser = *Find("Browser").GetComponent<CharacterSelection>();
+  CharacterSelection& browser = Get<CharacterSelection>("Browser");
   EXPECT_EQ(PlayerPrefs::GetInt("CurrentCharacter", -1), 0);
   EXPECT_EQ(ShownEntries(), std::vector<int>{0});
   EXPECT_EQ(ShownArrow("Left"), nullptr);
@@ -147,12 +147,12 @@ TEST_F(SelectionScenesTest, SelectChoosesTheEntryOnShowAndGoesOnToLevelSelection
       Frame();
     }
     const std::string n = std::to_string(entry);
-    ASSERT_TRUE(Find("Canvas/Choose/Select" + n).GetComponent<Button>()->Click());
+    ASSERT_TRUE(Get<Button>("Canvas/Choose/Select" + n).Click());
     Frame();
     EXPECT_EQ(PlayerPrefs::GetInt("CurrentCharacter", -1), entry);
     EXPECT_TRUE(Shown("Canvas/Plate/Chosen"));
     EXPECT_TRUE(Shown("Canvas/Loading"));
-    EXPECT_TRUE(Find("Stage/Effects/Confetti" + n).GetComponent<ParticleSystem>()->isPlaying());
+    EXPECT_TRUE(Get<ParticleSystem>("Stage/Effects/Confetti" + n).isPlaying());
     Run(1.1);
     EXPECT_FALSE(Shown("Canvas/Plate/Chosen"));
     Run(2.1);

@@ -294,7 +294,7 @@ TEST_F(TrailsTest, TheHighlightRunsAlongTheChainAndWrapsRound) {
     EXPECT_EQ(Alphas(), alphas);
   }
   // Every sprite takes the colour of the first sprite of the child being lit.
-  const Color c = Find("Trail/C1/S1").GetComponent<SpriteRenderer>()->color;
+  const Color c = Get<SpriteRenderer>("Trail/C1/S1").color;
   EXPECT_EQ((Color{c.r, c.g, c.b, 1}), (Color{0.2f, 0.4f, 0.6f, 1}));
 }
 

@@ -28,7 +28,7 @@ class GamePlayPropsTest : public LevelFixture {
     StartLevel(level, 9);
     Run(0.5);
     ASSERT_TRUE(Active("UI/TaskPanel"));
-    ASSERT_TRUE(Find("UI/TaskPanel/Window/Ok").GetComponent<Button>()->Click());
+    ASSERT_TRUE(Get<Button>("UI/TaskPanel/Window/Ok").Click());
     Run(6);
     ASSERT_TRUE(Gm().player->activeInHierarchy());
   }
@@ -36,9 +36,7 @@ class GamePlayPropsTest : public LevelFixture {
     Gm().player->transform().SetPosition(at);
     Run(0.25);
   }
-  bool Open(const std::string& door) {
-    return Find("ENV/Hall/" + door).GetComponent<Animator>()->GetBool("Open");
-  }
+  bool Open(const std::string& door) { return Get<Animator>("ENV/Hall/" + door).GetBool("Open"); }
   static Vec3 World(GameObject& o) { return o.transform().position(); }
 };
 
@@ -71,7 +69,7 @@ TEST_F(GamePlayPropsTest, TheEnvironmentSwitchBringsInTheForecourtAndTheLiftWhic
   EXPECT_EQ(World(Find("ENV/Office/Lift")), (Vec3{0, 0, 0}))
       << "the lift moves on the vertical through the origin, so it stands there";
   Find("UI/LiftUI").SetActive(true);
-  Slider& control = *Find("UI/LiftUI/Slider").GetComponent<Slider>();
+  Slider& control = Get<Slider>("UI/LiftUI/Slider");
   control.SetValue(control.maxValue);
   EXPECT_NEAR(World(cab).y, ground.y + control.maxValue, 1e-4f);
   EXPECT_NEAR(World(cab).x, ground.x, 1e-4f) << "the cab stays in its shaft";

@@ -2,10 +2,10 @@
 // Level scripting tests (activities, waypoints, timers): the game's engine over a temporary
 // assets directory (GameFixture), plus a recorder component that scene event lists call, so that
 // a test sees which lists fired, in which order and on which frame.
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "core/GameManager.h"
 #include "core/LevelFixture.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
@@ -13,7 +13,9 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/math/Math.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "support/GameFixture.h"
 
 namespace cp::test {
@@ -101,7 +103,5 @@ class LevelPlayFixture : public LevelFixture {
   Button& ActionButton() { return *GameManager::Instance->ActionButton; }
   bool ActionShown() { return ActionButton().gameObject().activeSelf(); }
 };
-
-using Lines = std::vector<std::string>;
 
 }  // namespace cp::test

@@ -2,12 +2,6 @@
 // Mission tests: the game fixture with the engine probe registered (so scene wiring can be
 // watched), test-only assets under assets/test/, and time stepped in 10-ms frames, on which the
 // 0.04 s, 0.15 s, 2 s and 6 s waits of cutscenes and dialogue land exactly.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,12 +21,6 @@ class MissionFixture : public GameFixture {
     Journal().clear();
   }
 
-  /// Writes assets/test/<path> (the game's own asset folders are links to the sources).
-  void WriteTestAsset(const std::string& path, const std::string& text) {
-    const std::filesystem::path file = dir_.Path() / "test" / path;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream(file) << text;
-  }
   /// A panel controller with the bool "Open": assets/test/animators/Panel.json.
   void WritePanelAnimator() {
     WriteTestAsset("animators/Panel.json", R"({"parameters": [{"name": "Open", "type": "bool"}],
@@ -51,21 +39,11 @@ class MissionFixture : public GameFixture {
   void RegisterProbe() { engine_->Registry().Add<Probe>("Probe"); }
 
   /// One 10-ms frame.
-  void Tick() { engine_->Step(kTick); }
+  void Tick() { Frame(kTick); }
   /// 10-ms frames until `seconds` of unscaled time have passed.
-  void RunFor(double seconds) {
-    const long frames = std::lround(seconds / kTick);
-    for (long i = 0; i < frames; ++i) Tick();
-  }
+  void RunFor(double seconds) { Run(seconds, kTick); }
 
   Probe& ProbeAt(const std::string& path) { return Get<Probe>(path); }
-
-  /// The journal since the last call, and clears it.
-  static std::vector<std::string> Take() {
-    std::vector<std::string> out;
-    out.swap(Journal());
-    return out;
-  }
   /// The operations the probes received since the last call (their lifecycle hooks left out).
   static std::vector<std::string> TakeCalls() {
     std::vector<std::string> calls;

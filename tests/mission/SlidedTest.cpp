@@ -165,7 +165,7 @@ TEST_F(SlidedTest, TriggerZoneLogsTheSlideNumbers) {
   LoadSlides();
   Slides().GoToSlideNumber(3);
   Slides().GoToNextSlide();
-  Collider& other = *Find("Other").GetComponent<BoxCollider>();
+  Collider& other = Get<BoxCollider>("Other");
   Slides().OnTriggerEnter(other);
   Slides().GoToSlideNumber(1);
   Slides().OnTriggerExit(other);

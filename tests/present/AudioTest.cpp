@@ -26,7 +26,7 @@ class AudioTest : public test::RenderFixture {
       {"name": "Beeper", "components": [{"type": "AudioSource", "clip": "sounds/blip.wav"}]}]})");
     Start("Radio");
   }
-  AudioSource& Source(const std::string& path) { return *Find(path).GetComponent<AudioSource>(); }
+  AudioSource& Source(const std::string& path) { return Get<AudioSource>(path); }
 };
 
 TEST_F(AudioTest, SourcesPlayOnTheirOwnChannelsAndStopAlone) {

@@ -70,7 +70,7 @@ TEST_F(InputTest, AClickOrTapOnAButtonReachesItsHandlersInTheNextFrame) {
 
 TEST_F(InputTest, OnlyButtonsThatTakeClicksGetThemAtEveryTimeScale) {
   ShowMenu();
-  CanvasGroup& group = *Find("Canvas/Group").GetComponent<CanvasGroup>();
+  CanvasGroup& group = Get<CanvasGroup>("Canvas/Group");
   struct Case {
     const char* what;
     bool interactable, active, groupBlocks;
@@ -132,7 +132,7 @@ TEST_F(InputTest, OneFingerSteersWithTheJoystickWhileAnotherPressesAButton) {
          {"type": "Image", "sprite": "sprites/ui/circle.png"}, {"type": "Button"}]}]}]})");
   MoveInput::Reset();
   int acts = 0;
-  Find("Canvas/Act").GetComponent<Button>()->onClick.AddListener([&] { ++acts; });
+  Get<Button>("Canvas/Act").onClick.AddListener([&] { ++acts; });
   const Vec2 stick = RectOf("Canvas/Stick").center();  // 200 canvas units = 100 pixels wide
   const Vec2 act = RectOf("Canvas/Act").center();
   presenter_->PushFinger(0, 11, stick);
@@ -189,7 +189,7 @@ constexpr const char* kLoginScene = R"({"objects": [
 
 TEST_F(InputTest, TypedCharactersReachTheInputFieldTheFingerSelected) {
   Show("Login", kLoginScene);
-  InputField& field = *Find("Canvas/Field").GetComponent<InputField>();
+  InputField& field = Get<InputField>("Canvas/Field");
   const Vec2 centre = RectOf("Canvas/Field").center();
 
   presenter_->PushText("lost");
@@ -215,7 +215,7 @@ TEST_F(InputTest, TypedCharactersReachTheInputFieldTheFingerSelected) {
 TEST_F(InputTest, TextInputIsOnWhileAnInputFieldIsSelected) {
   // On a phone this is the on-screen keyboard coming up with the field and going with it.
   Show("Login", kLoginScene);
-  InputField& field = *Find("Canvas/Field").GetComponent<InputField>();
+  InputField& field = Get<InputField>("Canvas/Field");
   const Vec2 centre = RectOf("Canvas/Field").center();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);

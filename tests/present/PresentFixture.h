@@ -5,10 +5,17 @@
 // the reason.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
+#include <string>
 
 #include "platform/core/Component.h"
+#include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
+#include "platform/math/Math.h"
+#include "platform/present/Image2D.h"
 #include "platform/present/Presenter.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
@@ -46,7 +53,8 @@ class PresentFixture : public RenderFixture {
   /// Writes scene `name`, loads it and renders its first frame.
   void Show(const std::string& name, const std::string& json) {
     WriteScene(name, json);
-    ASSERT_TRUE(engine_->Scenes().LoadNow(name)) << Debug::Lines().back();
+    ASSERT_TRUE(engine_->Scenes().LoadNow(name))
+        << (Debug::Lines().empty() ? std::string("no log line") : Debug::Lines().back());
     Frame();
     image_ = presenter_->ReadPixels();
   }
@@ -70,9 +78,7 @@ class PresentFixture : public RenderFixture {
     return {s.x, s.y};
   }
   /// The screen rectangle of a UI object.
-  Rect RectOf(const std::string& path) {
-    return Find(path).GetComponent<RectTransform>()->ScreenRect();
-  }
+  Rect RectOf(const std::string& path) { return Get<RectTransform>(path).ScreenRect(); }
   /// Pixels in `r` (screen pixels) whose colour is within `tolerance` of `c` per channel.
   int CountNear(const Rect& r, Color c, float tolerance = 0.12f) const {
     int n = 0;

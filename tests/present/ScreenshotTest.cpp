@@ -71,8 +71,8 @@ TEST_F(ScreenshotTest, ButtonTextIsDrawnAndAPanelAtAlphaZeroIsNot) {
   EXPECT_EQ(CountNear(panel, {0, 1, 0, 1}), 0) << Keep("menu");
 
   // The same panel at full alpha covers its rectangle; the empty label leaves the face plain.
-  Find("Canvas/Panel").GetComponent<CanvasGroup>()->alpha = 1;
-  Find("Canvas/Play/Label").GetComponent<Text>()->text = "";
+  Get<CanvasGroup>("Canvas/Panel").alpha = 1;
+  Get<Text>("Canvas/Play/Label").text = "";
   Frame();
   image_ = presenter_->ReadPixels();
   EXPECT_GT(CountNear(panel, {0, 1, 0, 1}), static_cast<int>(panel.width * panel.height * 0.95f));

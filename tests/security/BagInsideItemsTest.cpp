@@ -333,7 +333,7 @@ TEST_F(GameBagsTest, TheLevelsBagsAreCompleteScreenings) {
   std::vector<std::vector<bool>> flags;
   for (const char* path : {"BagStage/FirstBag", "BagStage/SecondBag"}) {
     SCOPED_TRACE(path);
-    const BagInsideItems& bag = *Find(path).GetComponent<BagInsideItems>();
+    const BagInsideItems& bag = Get<BagInsideItems>(path);
     EXPECT_EQ(BagInsideItems::ProblemWith(bag.BagItems), "");
     ASSERT_TRUE(bag.ItemsAcceptReject);
     EXPECT_TRUE(HasState(*bag.ItemsAcceptReject, "ItemsAcceptReject"));

@@ -2,10 +2,8 @@
 // Engine tests: a component that writes every lifecycle call it receives into one shared journal
 // ("Label.Hook"), with optional per-instance actions run inside each hook, and a fixture holding a
 // bare engine with the probe types registered. Tests build tiny scenes from JSON text, step time
-// with exact binary fractions and compare whole call sequences.
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
+// with exact binary fractions and compare whole call sequences (EngineFixture.h).
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,10 +14,13 @@
 #include "platform/core/Engine.h"
 #include "platform/core/EventList.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/PrefStore.h"
+#include "support/EngineFixture.h"
 #include "support/Journal.h"
 
 namespace cp::test {
@@ -109,11 +110,9 @@ class SecondProbe final : public Probe {
   static void Describe(TypeBuilder<SecondProbe>& t) { t.CreationOrder(1).Base<Probe>(); }
 };
 
-class EngineTest : public ::testing::Test {
+class EngineTest : public EngineFixture {
  protected:
-  static constexpr double kStep = 1.0 / 64.0;
-
-  EngineTest() : engine_(MakeEngine()) {}
+  EngineTest() : EngineFixture(MakeEngine()) {}
 
   static std::unique_ptr<Engine> MakeEngine(std::filesystem::path assets = {}) {
     Journal().clear();
@@ -128,62 +127,21 @@ class EngineTest : public ::testing::Test {
     registry.Add<SecondProbe>("SecondProbe");
   }
 
-  /// Builds a scene from `json` ({"objects": [...]}) without starting it; fails the test on errors.
-  std::unique_ptr<Scene> Build(const std::string& json) {
-    std::vector<std::string> errors;
-    auto scene = SceneLoader::LoadText(*engine_, "Test", "scenes/Test.json", json, errors);
-    EXPECT_THAT(errors, ::testing::IsEmpty());
-    if (!scene) throw std::runtime_error("the test scene did not build");
-    return scene;
-  }
-  /// Starts a built scene in place of the active one.
-  void Start(std::unique_ptr<Scene> scene) { engine_->ReplaceActiveScene(std::move(scene)); }
-  /// Builds and starts a scene.
-  void Start(const std::string& json) { Start(Build(json)); }
-
-  /// The object at `path` in the active (or surviving) scene.
-  GameObject& Find(const std::string& path) {
-    GameObject* o = engine_->Find(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
   /// The probe on the object at `path` of `scene` (before it starts).
   static Probe& ProbeIn(Scene& scene, const std::string& path) {
     GameObject* o = scene.Find(path);
-    if (!o || !o->GetComponent<Probe>()) throw std::runtime_error("no probe at " + path);
-    return *o->GetComponent<Probe>();
-  }
-  /// The probe on the object at `path` of the running scene.
-  Probe& ProbeAt(const std::string& path) {
-    Probe* p = Find(path).GetComponent<Probe>();
-    if (!p) throw std::runtime_error("no probe at " + path);
+    if (!o)
+      Miss("no object at \"" + path + "\" in scene " + scene.name() + " (looking for its Probe)");
+    Probe* p = o->GetComponent<Probe>();
+    if (!p) Miss("no Probe on \"" + path + "\" in scene " + scene.name());
     return *p;
   }
+  /// The probe on the object at `path` of the running scene.
+  Probe& ProbeAt(const std::string& path) { return Get<Probe>(path); }
   /// A started object with one probe, created in code.
   Probe& NewProbe(const std::string& name, GameObject* parent = nullptr) {
     return engine_->CreateObject(name, parent).AddComponent<Probe>();
   }
-
-  void Frames(int n, double dt = kStep) {
-    for (int i = 0; i < n; ++i) engine_->Step(dt);
-  }
-  void Frame(double dt = kStep) { engine_->Step(dt); }
-
-  /// The journal since the last call, and clears it.
-  static std::vector<std::string> Take() {
-    std::vector<std::string> out;
-    out.swap(Journal());
-    return out;
-  }
-  /// The fault lines logged so far.
-  static std::vector<std::string> Faults() {
-    std::vector<std::string> out;
-    for (const std::string& line : Debug::Lines())
-      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
-    return out;
-  }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace cp::test

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,14 +18,13 @@
 #include "platform/core/Scene.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PrefStore.h"
+#include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace cp::test {
 
-class GameFixture : public ::testing::Test {
+class GameFixture : public EngineFixture {
  protected:
-  static constexpr double kStep = 1.0 / 64.0;
-
   void SetUp() override {
     namespace fs = std::filesystem;
     const fs::path source = CHECKPOINT_SOURCE_ASSETS;
@@ -39,10 +37,20 @@ class GameFixture : public ::testing::Test {
   }
 
   void TearDown() override { engine_.reset(); }
+  // The engine goes before the directory and the scene-change list it reports into.
+  ~GameFixture() override { engine_.reset(); }
 
   /// Writes assets/scenes/<name>.json for this test.
   void WriteScene(const std::string& name, const std::string& json) {
     std::ofstream(dir_.Path() / "scenes" / (name + ".json")) << json;
+  }
+  /// Writes `content` to assets/test/<name> and returns its asset path ("test/<name>"). The
+  /// game's own asset folders are links to the sources, so a test's files never go there.
+  std::string WriteTestAsset(const std::string& name, const std::string& content) {
+    const std::filesystem::path file = dir_.Path() / "test" / name;
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << content;
+    return "test/" + name;
   }
   /// Copies one of the game's own scenes into this test's assets.
   void UseGameScene(const std::string& name) {
@@ -51,7 +59,8 @@ class GameFixture : public ::testing::Test {
         dir_.Path() / "scenes" / (name + ".json"));
   }
 
-  /// Starts the engine (with `prefs`, in memory by default) and loads `scene` at once.
+  /// Starts the engine (with `prefs`, in memory by default) and loads the scene file `scene`
+  /// (assets/scenes/<scene>.json) at once.
   Engine& Start(const std::string& scene, std::unique_ptr<PrefStore> prefs = nullptr) {
     engine_.reset();  // one engine at a time: the old one must be gone before the new one starts
     engine_ = std::make_unique<Engine>(Engine::Options{dir_.Path(), std::move(prefs), 7});
@@ -65,39 +74,11 @@ class GameFixture : public ::testing::Test {
   /// Creates the engine without a scene, so that a test can set preferences first.
   Engine& StartEmpty() { return Start(""); }
 
-  /// Steps whole frames of kStep until at least `seconds` of unscaled time have passed.
-  void Run(double seconds) {
-    const int frames = static_cast<int>(seconds / kStep + 0.5);
-    for (int i = 0; i < frames; ++i) engine_->Step(kStep);
-  }
-  void Frame() { engine_->Step(kStep); }
-  /// Steps `n` frames of kStep.
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) Frame();
-  }
-
-  GameObject& Find(const std::string& path) {
-    GameObject* o = engine_->Find(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = Find(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + path);
-    return *c;
-  }
-  const std::string& ActiveScene() { return engine_->ActiveScene().name(); }
-  /// The contained-fault lines logged so far.
-  static std::vector<std::string> Faults() {
-    std::vector<std::string> out;
-    for (const std::string& line : Debug::Lines())
-      if (line.rfind("Fault: ", 0) == 0) out.push_back(line);
-    return out;
+  const std::string& ActiveScene() {
+    return Running("to name the active scene").ActiveScene().name();
   }
 
   TempDir dir_;
-  std::unique_ptr<Engine> engine_;
   std::vector<std::string> sceneChanges_;
 };
 

@@ -1,8 +1,6 @@
 #pragma once
 // A bare engine over a test assets directory with the settings a test writes, for the advert and
 // analytics kits (which know no game class).
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -12,14 +10,13 @@
 #include "platform/core/Engine.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PrefStore.h"
+#include "support/EngineFixture.h"
 #include "support/TempDir.h"
 
 namespace cp::test {
 
-class KitFixture : public ::testing::Test {
+class KitFixture : public EngineFixture {
  protected:
-  static constexpr double kStep = 1.0 / 64.0;
-
   void SetUp() override {
     std::filesystem::create_directories(dir_.Path() / "settings");
     std::filesystem::create_directories(dir_.Path() / "scenes");
@@ -28,6 +25,8 @@ class KitFixture : public ::testing::Test {
     Debug::Clear();
   }
   void TearDown() override { engine_.reset(); }
+  // The engine goes before the directory it reads.
+  ~KitFixture() override { engine_.reset(); }
 
   /// Writes assets/settings/<name>.json (before Start).
   void WriteSettings(const std::string& name, const std::string& json) {
@@ -40,15 +39,8 @@ class KitFixture : public ::testing::Test {
     EXPECT_TRUE(engine_->Scenes().LoadNow("A"));
     return *engine_;
   }
-  void Frame() { engine_->Step(kStep); }
-  /// Steps whole frames of kStep for `seconds` of real time.
-  void Run(double seconds) {
-    const int frames = static_cast<int>(seconds / kStep + 0.5);
-    for (int i = 0; i < frames; ++i) Frame();
-  }
 
   TempDir dir_;
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace cp::test

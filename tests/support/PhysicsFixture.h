@@ -3,11 +3,8 @@
 // navigation) that loads a small scene from JSON text, a zone component that writes every trigger
 // notification into one shared journal ("Zone enter Player/Player": receiver, kind, the other
 // collider's object name and tag), and a stand-in animator that records its parameters.
-#include <gtest/gtest.h>
-
 #include <map>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,15 +14,18 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/core/ScriptFault.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/device/MoveInput.h"
+#include "platform/math/Math.h"
 #include "platform/navigation/NavigationWorld.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/PrefStore.h"
+#include "support/EngineFixture.h"
 
 namespace cp::test {
 
@@ -62,10 +62,8 @@ class AnimatorSpy : public Component, public AnimatorParameters {
   void SetFloat(const std::string& name, float value) override { floats[name] = value; }
 };
 
-class PhysicsFixture : public ::testing::Test {
+class PhysicsFixture : public EngineFixture {
  public:  // table-driven cases call the helpers from plain functions
-  static constexpr double kStep = 1.0 / 64.0;
-
   void SetUp() override {
     Debug::Clear();
     TriggerJournal().clear();
@@ -80,41 +78,15 @@ class PhysicsFixture : public ::testing::Test {
     MoveInput::Reset();
   }
 
-  /// Builds the scene `{"objects": [...]}` from `json` and starts it.
-  void Load(const std::string& json) {
-    std::vector<std::string> errors;
-    auto scene = SceneLoader::LoadText(*engine_, "Test", "Test.json", json, errors);
-    for (const std::string& e : errors) ADD_FAILURE() << e;
-    ASSERT_TRUE(scene);
-    engine_->ReplaceActiveScene(std::move(scene));
-  }
-  /// Steps whole frames of kStep until `seconds` have passed.
-  void Run(double seconds) {
-    const int frames = static_cast<int>(seconds / kStep + 0.5);
-    for (int i = 0; i < frames; ++i) engine_->Step(kStep);
-  }
-  GameObject& Find(const std::string& path) {
-    GameObject* o = engine_->Find(path);
-    if (!o) throw std::runtime_error("no object " + path);
-    return *o;
-  }
-  template <class T>
-  T& Get(const std::string& path) {
-    T* c = Find(path).GetComponent<T>();
-    if (!c) throw std::runtime_error("no component on " + path);
-    return *c;
-  }
   Vec3 Position(const std::string& path) { return Find(path).transform().position(); }
-  PhysicsWorld& Physics() { return engine_->Service<PhysicsWorld>(); }
-  NavigationWorld& Navigation() { return engine_->Service<NavigationWorld>(); }
+  PhysicsWorld& Physics() { return Running("for its physics").Service<PhysicsWorld>(); }
+  NavigationWorld& Navigation() { return Running("for its navigation").Service<NavigationWorld>(); }
   /// How many journal lines equal `line`.
   static int Count(const std::string& line) {
     int n = 0;
     for (const std::string& l : TriggerJournal()) n += l == line;
     return n;
   }
-
-  std::unique_ptr<Engine> engine_;
 };
 
 /// A 40 x 40 m floor whose top is at y = 0.

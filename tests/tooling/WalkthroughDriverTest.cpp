@@ -256,8 +256,8 @@ TEST_F(WalkthroughDriverTest, TypingFillsTheFieldItTappedAndThePasswordLabelIsMa
       {"waitText": "UI/Password/Label", "equals": "*****"}]})"),
             0)
       << log_.str();
-  EXPECT_EQ(Find("UI/User").GetComponent<InputField>()->text, "WARDEN");
-  EXPECT_EQ(Find("UI/Password").GetComponent<InputField>()->text, "58093")
+  EXPECT_EQ(Get<InputField>("UI/User").text, "WARDEN");
+  EXPECT_EQ(Get<InputField>("UI/Password").text, "58093")
       << "the value stays readable by code; a backspace took the first 3 off";
   EXPECT_EQ(log_.str().find("58093"), std::string::npos) << "typed text is never printed";
 }

@@ -142,7 +142,7 @@ TEST_F(EventListTest, ButtonClickRunsItsHandlersOnlyWhenItTakesClicks) {
       {"name": "UI", "children": [{"name": "Ok", "components": [
         {"type": "Button", "onClick": [{"target": "B", "call": "Probe.Ping"}]}]}]},
       {"name": "B", "components": [{"type": "Probe"}]}]})");
-    Button& ok = *Find("UI/Ok").GetComponent<Button>();
+    Button& ok = Get<Button>("UI/Ok");
     ok.onClick.AddListener(Listener("listener"));
     c.prepare(ok);
     Take();

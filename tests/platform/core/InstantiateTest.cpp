@@ -56,7 +56,7 @@ TEST_F(InstantiateTest, CloneCopiesFieldsAndRemapsReferencesIntoTheOriginal) {
 
   p.events.Invoke();
   EXPECT_EQ(hatProbe.number, 1);
-  EXPECT_EQ(Find("Guard/Hat").GetComponent<Probe>()->number, 0);
+  EXPECT_EQ(Get<Probe>("Guard/Hat").number, 0);
   EXPECT_EQ(outside.number, 10);
   EXPECT_EQ(std::get<Ref<GameObject>>(p.events.PersistentCalls()[2].arg).Get(), &hat);
   EXPECT_EQ(p.events.PersistentCalls()[2].targetHandle, p.Handle());
@@ -64,7 +64,7 @@ TEST_F(InstantiateTest, CloneCopiesFieldsAndRemapsReferencesIntoTheOriginal) {
   // The template is untouched.
   Probe& original = *guard.GetComponent<Probe>();
   EXPECT_EQ(original.target.Get(), &Find("Guard/Hat"));
-  EXPECT_EQ(Find("Guard/Hat").GetComponent<Probe>()->other.Get(), &original);
+  EXPECT_EQ(Get<Probe>("Guard/Hat").other.Get(), &original);
 }
 
 TEST_F(InstantiateTest, CloneStartsLikeAnActivatedObjectAtItsNewPose) {

@@ -98,7 +98,7 @@ TEST_F(TypeRegistryTest, SceneDataSwitchesObjectsAndComponents) {
   // A call on "any component" of a plain object path means its own component, not the transform.
   EXPECT_FALSE(ProbeAt("Guard").enabled());
   EXPECT_TRUE(Find("Guard").transform().enabled());
-  EXPECT_FALSE(Find("Ok").GetComponent<Button>()->interactable);
+  EXPECT_FALSE(Get<Button>("Ok").interactable);
 }
 
 }  // namespace

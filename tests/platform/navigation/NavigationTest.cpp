@@ -40,7 +40,7 @@ std::string FloorWithBlock(const std::string& objects) {
 }
 
 TEST_F(NavigationTest, AgentWalksRoundTheBlockToItsDestinationAndStops) {
-  Load(FloorWithBlock(R"({"name": "Walker", "position": [-8, 0, 0.1],
+  Start(FloorWithBlock(R"({"name": "Walker", "position": [-8, 0, 0.1],
       "components": [{"type": "NavMeshAgent", "radius": 0.4, "speed": 3}]})"));
   ASSERT_TRUE(Navigation().HasMesh());
   NavMeshAgent& agent = Get<NavMeshAgent>("Walker");
@@ -61,7 +61,7 @@ TEST_F(NavigationTest, AgentWalksRoundTheBlockToItsDestinationAndStops) {
 }
 
 TEST_F(NavigationTest, AgentWithSpeedZeroStaysExactlyWhereItStands) {
-  Load(FloorWithBlock(R"({"name": "Still", "position": [-8, 0, -8],
+  Start(FloorWithBlock(R"({"name": "Still", "position": [-8, 0, -8],
       "components": [{"type": "NavMeshAgent", "speed": 0}]},
       {"name": "Stopped", "position": [8, 0, 8], "components": [{"type": "NavMeshAgent"}]})"));
   Get<NavMeshAgent>("Still").SetDestination({8, 0, -8});
@@ -84,7 +84,7 @@ TEST_F(NavigationTest, AgentWithSpeedZeroStaysExactlyWhereItStands) {
 }
 
 TEST_F(NavigationTest, DestinationOffTheMeshGoesToTheNearestReachablePointWithAWarning) {
-  Load(FloorWithBlock(R"({"name": "Walker", "position": [0, 0, -8],
+  Start(FloorWithBlock(R"({"name": "Walker", "position": [0, 0, -8],
       "components": [{"type": "NavMeshAgent", "radius": 0.4}]})"));
   NavMeshAgent& agent = Get<NavMeshAgent>("Walker");
   EXPECT_TRUE(agent.SetDestination({30, 0, -8}));
@@ -106,7 +106,7 @@ TEST_F(NavigationTest, DestinationOffTheMeshGoesToTheNearestReachablePointWithAW
 }
 
 TEST_F(NavigationTest, WithoutWalkableGroundAgentsWalkInStraightLines) {
-  Load(R"({"objects": [{"name": "Walker", "position": [0, 5, 0],
+  Start(R"({"objects": [{"name": "Walker", "position": [0, 5, 0],
       "components": [{"type": "NavMeshAgent", "speed": 2}]}]})");
   EXPECT_FALSE(Navigation().HasMesh());
   EXPECT_TRUE(Debug::ContainsFragment("Navigation: no walkable ground in scene \"Test\""));
@@ -121,7 +121,7 @@ TEST_F(NavigationTest, WithoutWalkableGroundAgentsWalkInStraightLines) {
 }
 
 TEST_F(NavigationTest, AgentMovedByAScriptWalksOnFromTheNewPlace) {
-  Load(FloorWithBlock(R"({"name": "Walker", "position": [-8, 0, -8],
+  Start(FloorWithBlock(R"({"name": "Walker", "position": [-8, 0, -8],
       "components": [{"type": "NavMeshAgent"}, {"type": "CapsuleCollider", "center": [0, 1, 0]},
                      {"type": "Rigidbody"}]})"));
   Get<NavMeshAgent>("Walker").SetDestination({8, 0, 8});
@@ -153,10 +153,10 @@ TEST_F(NavigationTest, TwoRunsOfOneSceneMoveEverythingTheSameFrameForFrame) {
           {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
           {"type": "Rigidbody"}, {"type": "ThirdPersonCharacter"}, {"type": "ThirdPersonUserInput"},
           {"type": "NavMeshObstacle"}]})");
-  Load(scene);
+  Start(scene);
   const std::vector<Vec3> first = RecordRun();
   SetUp();
-  Load(scene);
+  Start(scene);
   const std::vector<Vec3> second = RecordRun();
   ASSERT_EQ(first.size(), second.size());
   for (size_t i = 0; i < first.size(); ++i)

@@ -15,7 +15,7 @@ class AICharacterControlTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
-    Load(R"({"objects": [
+    Start(R"({"objects": [
         {"name": "Floor", "position": [0, -0.5, 0],
          "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
         {"name": "Block", "position": [0, 1, 0],

@@ -20,9 +20,9 @@ namespace {
 class AdNetworksTest : public test::KitFixture {
  protected:
   void PressClose() {
-    GameObject* close = engine_->Find("AdCanvas/" + AdOverlay::FullScreenPanel()->name + "/Close");
-    ASSERT_NE(close, nullptr);
-    close->GetComponent<Button>()->Click();
+    const GameObject* panel = AdOverlay::FullScreenPanel();
+    ASSERT_NE(panel, nullptr) << "no advert is on screen";
+    Get<Button>("AdCanvas/" + panel->name + "/Close").Click();
   }
 };
 
@@ -129,7 +129,7 @@ TEST_F(AdNetworksTest, AnAdvertCoversTheGameAndTakesItsTouchesUntilClosed) {
   ASSERT_EQ(EventSystem::Current().Raycast(centre), engine_->Find("GameCanvas/Play"));
 
   ASSERT_TRUE(VideoAdNetwork::Show("video"));
-  GameObject& panel = *engine_->Find("AdCanvas/VideoAdvert");
+  GameObject& panel = Find("AdCanvas/VideoAdvert");
   const Rect screen{0, 0, static_cast<float>(Screen::width()),
                     static_cast<float>(Screen::height())};
   EXPECT_EQ(panel.GetComponent<RectTransform>()->ScreenRect(), screen);
@@ -163,9 +163,9 @@ TEST_F(AdNetworksTest, AnInterstitialLoadsOnceShowsOnceAndABannerStandsAtTheBott
 
   ASSERT_TRUE(InterstitialAdNetwork::CreateBanner(unit, AdPosition::BottomCenter));
   ASSERT_TRUE(InterstitialAdNetwork::CreateBanner(unit, AdPosition::BottomCenter));
-  EXPECT_EQ(engine_->Find("AdCanvas")->childCount(), 2);  // the closing panel and one banner
+  EXPECT_EQ(Find("AdCanvas").childCount(), 2);  // the closing panel and one banner
   Frame();
-  EXPECT_EQ(engine_->Find("AdCanvas")->childCount(), 1);
+  EXPECT_EQ(Find("AdCanvas").childCount(), 1);
   GameObject* banner = engine_->Find("AdCanvas/Banner");
   ASSERT_NE(banner, nullptr);
   const Rect bottomCentre{(Screen::width() - AdOverlay::kBannerWidth) * 0.5f, 0,

@@ -21,7 +21,7 @@ class ThirdPersonCharacterTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
-    Load(std::string(R"({"objects": [)") + kGround + R"(,
+    Start(std::string(R"({"objects": [)") + kGround + R"(,
         {"name": "Camera", "position": [0, 5, -8], "rotation": [20, 90, 0]},
         {"name": "Player", "tag": "Player", "components": [
             {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},

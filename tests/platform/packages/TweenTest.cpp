@@ -3,26 +3,25 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/RotationUtil.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "support/EngineFixture.h"
 
 namespace cp {
 namespace {
 
 using ::testing::FloatNear;
 
-class TweenTest : public ::testing::Test {
+class TweenTest : public test::EngineFixture {
  protected:
-  static constexpr double kStep = 1.0 / 64.0;
-  void Run(double seconds) {
-    for (int i = 0; i < static_cast<int>(seconds / kStep + 0.5); ++i) engine_.Step(kStep);
-  }
+  TweenTest() : EngineFixture(std::make_unique<Engine>()) {}
   float Yaw() { return RotationUtil::EulerAngles(fan_.transform().localRotation).y; }
-  Engine engine_;
-  GameObject& fan_ = engine_.CreateObject("Fan");
+  GameObject& fan_ = engine_->CreateObject("Fan");
 };
 
 TEST_F(TweenTest, RotateByTurnsFullRevolutionsAboutTheNamedAxisOverItsTime) {
@@ -63,7 +62,7 @@ TEST_F(TweenTest, EaseTypesShapeTheProgressAndEndOnTheAmount) {
 }
 
 TEST_F(TweenTest, LoopTypesRepeatOrRunBackAndForth) {
-  GameObject& other = engine_.CreateObject("Other");
+  GameObject& other = engine_->CreateObject("Other");
   Tween::RotateBy(fan_, {{"y", 0.25f}, {"looptype", LoopType::loop}, {"time", 1.0f}});
   Tween::RotateBy(other, {{"y", 0.25f}, {"looptype", LoopType::pingPong}, {"time", 1.0f}});
   Run(1.5);
@@ -78,7 +77,7 @@ TEST_F(TweenTest, LoopTypesRepeatOrRunBackAndForth) {
 }
 
 TEST_F(TweenTest, PauseAndResumeArePerObjectAndTheTweenRunsOnScaledTime) {
-  GameObject& other = engine_.CreateObject("Other");
+  GameObject& other = engine_->CreateObject("Other");
   Tween::RotateBy(fan_, {{"y", 0.25f}, {"time", 1.0f}});
   Tween::RotateBy(other, {{"y", 0.25f}, {"time", 1.0f}});
   Run(0.5);
@@ -99,7 +98,7 @@ TEST_F(TweenTest, PauseAndResumeArePerObjectAndTheTweenRunsOnScaledTime) {
 TEST_F(TweenTest, NoAxisStartsNothingAndADestroyedObjectEndsItsTween) {
   EXPECT_FALSE(Tween::RotateBy(fan_, {{"w", 1.0f}, {"time", 1.0f}}));
   EXPECT_EQ(Tween::Count(fan_), 0);
-  GameObject& doomed = engine_.CreateObject("Doomed");
+  GameObject& doomed = engine_->CreateObject("Doomed");
   Tween::RotateBy(doomed, {{"z", 1.0f}, {"looptype", LoopType::loop}});
   Destroy(&doomed);
   Run(0.5);  // no use of the freed object

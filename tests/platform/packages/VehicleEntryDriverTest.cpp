@@ -17,7 +17,7 @@ class VehicleEntryDriverTest : public PhysicsFixture {
  protected:
   void SetUp() override {
     PhysicsFixture::SetUp();
-    Load(std::string(R"({"objects": [)") + kGround + R"(,
+    Start(std::string(R"({"objects": [)") + kGround + R"(,
         {"name": "PlayerCamera"},
         {"name": "UI", "children": [{"name": "PlayerControls"},
                                     {"name": "CarControls", "active": false}]},

@@ -20,7 +20,7 @@ std::string WithGround(const std::string& objects) {
 }
 
 TEST_F(PhysicsTest, DynamicBodyFallsAndComesToRestOnTheGround) {
-  Load(WithGround(R"({"name": "Ball", "position": [0, 10, 0],
+  Start(WithGround(R"({"name": "Ball", "position": [0, 10, 0],
       "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody"}]})"));
   Run(1.0);
   // Free fall for about a second: 10 - 9.81 / 2 = 5.1 m.
@@ -32,7 +32,7 @@ TEST_F(PhysicsTest, DynamicBodyFallsAndComesToRestOnTheGround) {
 }
 
 TEST_F(PhysicsTest, KinematicBodyStaysWhereTheScriptPutsItAndCollidersFollow) {
-  Load(WithGround(R"({"name": "Crate", "position": [0, 3, 0],
+  Start(WithGround(R"({"name": "Crate", "position": [0, 3, 0],
       "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true}]})"));
   Run(0.5);
   EXPECT_EQ(Position("Crate"), (Vec3{0, 3, 0})) << "a kinematic body does not fall";
@@ -48,7 +48,7 @@ TEST_F(PhysicsTest, KinematicBodyStaysWhereTheScriptPutsItAndCollidersFollow) {
 }
 
 TEST_F(PhysicsTest, ClearingTheKinematicFlagLetsTheBodyFallAndGravityCanBeSwitchedOff) {
-  Load(WithGround(R"({"name": "Held", "position": [0, 4, 0],
+  Start(WithGround(R"({"name": "Held", "position": [0, 4, 0],
       "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "isKinematic": true}]},
       {"name": "Floating", "position": [3, 4, 0],
       "components": [{"type": "BoxCollider"}, {"type": "Rigidbody", "useGravity": false}]})"));
@@ -66,7 +66,7 @@ TEST_F(PhysicsTest, ClearingTheKinematicFlagLetsTheBodyFallAndGravityCanBeSwitch
 }
 
 TEST_F(PhysicsTest, ScriptMovingADynamicBodyTeleportsIt) {
-  Load(WithGround(R"({"name": "Ball", "position": [0, 0.5, 0],
+  Start(WithGround(R"({"name": "Ball", "position": [0, 0.5, 0],
       "components": [{"type": "SphereCollider", "radius": 0.5}, {"type": "Rigidbody"}]})"));
   Run(0.5);
   Find("Ball").transform().SetPosition({6, 0.5, -2});
@@ -77,7 +77,7 @@ TEST_F(PhysicsTest, ScriptMovingADynamicBodyTeleportsIt) {
 }
 
 TEST_F(PhysicsTest, NothingMovesAtTimeScaleZero) {
-  Load(WithGround(R"({"name": "Ball", "position": [0, 10, 0],
+  Start(WithGround(R"({"name": "Ball", "position": [0, 10, 0],
       "components": [{"type": "SphereCollider"}, {"type": "Rigidbody"}]})"));
   Time::SetTimeScale(0);
   Run(1.0);
@@ -87,7 +87,7 @@ TEST_F(PhysicsTest, NothingMovesAtTimeScaleZero) {
 
 TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBodyWithoutPushingIt) {
   // A character's weapon: a solid box on a child, overlapping the body's own capsule.
-  Load(WithGround(R"({"name": "Guard", "position": [0, 0, 0],
+  Start(WithGround(R"({"name": "Guard", "position": [0, 0, 0],
       "components": [{"type": "CapsuleCollider", "center": [0, 1, 0]}, {"type": "Rigidbody",
                       "freezeRotation": true}],
       "children": [{"name": "Bat", "position": [0.3, 1, 0],
@@ -103,7 +103,7 @@ TEST_F(PhysicsTest, ChildCollidersMoveWithTheirBodyWithoutPushingIt) {
 }
 
 TEST_F(PhysicsTest, ZoneAttachedToAMovingPlatformKeepsItsPlaceAndTravelsWithIt) {
-  Load(WithGround(R"({"name": "Platform", "position": [0, 0.25, 0],
+  Start(WithGround(R"({"name": "Platform", "position": [0, 0.25, 0],
       "components": [{"type": "BoxCollider", "size": [2, 0.5, 2]},
                      {"type": "Rigidbody", "isKinematic": true}]},
       {"name": "Zone", "position": [0, 1.5, 0],
@@ -122,7 +122,7 @@ TEST_F(PhysicsTest, ZoneAttachedToAMovingPlatformKeepsItsPlaceAndTravelsWithIt) 
 }
 
 TEST_F(PhysicsTest, FirstBoxColliderOfAHierarchySkipsInactiveObjectsNotSwitchedOffColliders) {
-  Load(WithGround(R"({"name": "Guard", "components": [{"type": "CapsuleCollider",
+  Start(WithGround(R"({"name": "Guard", "components": [{"type": "CapsuleCollider",
                                                         "isTrigger": true}],
       "children": [
         {"name": "Holster", "active": false, "components": [{"type": "BoxCollider"}]},
@@ -135,7 +135,7 @@ TEST_F(PhysicsTest, FirstBoxColliderOfAHierarchySkipsInactiveObjectsNotSwitchedO
 }
 
 TEST_F(PhysicsTest, RayCastSkipsTriggersAndIgnoredObjectsUnlessAsked) {
-  Load(WithGround(R"({"name": "Zone", "position": [0, 1, 0],
+  Start(WithGround(R"({"name": "Zone", "position": [0, 1, 0],
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]}]},
       {"name": "Pillar", "position": [0, 1, 5], "components": [{"type": "BoxCollider"}]})"));
   RaycastHit hit;
@@ -158,7 +158,7 @@ TEST_F(PhysicsTest, RayCastSkipsTriggersAndIgnoredObjectsUnlessAsked) {
 }
 
 TEST_F(PhysicsTest, OverlapQueriesListCollidersInCreationOrder) {
-  Load(
+  Start(
       WithGround(R"({"name": "A", "position": [1, 0.5, 0], "components": [{"type": "BoxCollider"}]},
       {"name": "B", "position": [-1, 0.5, 0], "components": [{"type": "SphereCollider"}]},
       {"name": "Zone", "position": [0, 0.5, 1], "components": [{"type": "BoxCollider",
@@ -199,8 +199,8 @@ TEST_F(PhysicsTest, BadColliderSizesAreReportedOnceAndStillCollide) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.component);
     SetUp();
-    Load(WithGround(std::string(R"({"name": "Bad", "position": [0, 3, 0], "components": [)") +
-                    c.component + R"(, {"type": "Rigidbody"}]})"));
+    Start(WithGround(std::string(R"({"name": "Bad", "position": [0, 3, 0], "components": [)") +
+                     c.component + R"(, {"type": "Rigidbody"}]})"));
     Run(2.0);
     int warnings = 0;
     for (const std::string& line : Debug::Lines())

@@ -18,15 +18,13 @@ namespace {
 class TriggerTest : public PhysicsFixture {
  protected:
   // The journal lines of one receiver.
-  static std::vector<std::string> LinesOf(const std::string& receiver) {
-    std::vector<std::string> out;
+  static Lines LinesOf(const std::string& receiver) {
+    Lines out;
     for (const std::string& l : TriggerJournal())
       if (l.rfind(receiver + " ", 0) == 0) out.push_back(l);
     return out;
   }
 };
-
-using Lines = std::vector<std::string>;
 
 const char* kPlayer = R"({"name": "Player", "tag": "Player", "position": [0, 0, 0],
     "components": [{"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
@@ -38,7 +36,7 @@ std::string Scene(const std::string& objects) {
 }
 
 TEST_F(TriggerTest, WalkingThroughAZoneGivesOneEnterAndOneLeaveWithTheWalkersTag) {
-  Load(Scene(std::string(kPlayer) + R"(, {"name": "Zone", "position": [0, 1, 5],
+  Start(Scene(std::string(kPlayer) + R"(, {"name": "Zone", "position": [0, 1, 5],
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 2]},
                      {"type": "ZoneLog"}]})"));
   Run(0.5);
@@ -69,7 +67,7 @@ TEST_F(TriggerTest, SwitchingOffEndsTheOverlapSilentlyAndBackOnEntersAfresh) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    Load(Scene(std::string(kPlayer) + R"(, {"name": "Zone", "position": [0, 1, 0],
+    Start(Scene(std::string(kPlayer) + R"(, {"name": "Zone", "position": [0, 1, 0],
         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4]},
                        {"type": "ZoneLog"}]})"));
     Run(0.25);
@@ -85,7 +83,7 @@ TEST_F(TriggerTest, SwitchingOffEndsTheOverlapSilentlyAndBackOnEntersAfresh) {
 }
 
 TEST_F(TriggerTest, NoNotificationsWhileTimeStands) {
-  Load(Scene(std::string(kPlayer) + R"(, {"name": "Zone", "position": [0, 1, 0],
+  Start(Scene(std::string(kPlayer) + R"(, {"name": "Zone", "position": [0, 1, 0],
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4]},
                      {"type": "ZoneLog"}]})"));
   Time::SetTimeScale(0);
@@ -97,7 +95,7 @@ TEST_F(TriggerTest, NoNotificationsWhileTimeStands) {
 }
 
 TEST_F(TriggerTest, ZonesReportWhatMovesButNotTwoStillThings) {
-  Load(Scene(R"({"name": "Zone", "position": [0, 1, 0],
+  Start(Scene(R"({"name": "Zone", "position": [0, 1, 0],
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [10, 2, 10]},
                      {"type": "ZoneLog"}]},
       {"name": "Crate", "position": [-3, 0.5, 0], "components": [{"type": "BoxCollider"}]},
@@ -114,7 +112,7 @@ TEST_F(TriggerTest, ZonesReportWhatMovesButNotTwoStillThings) {
 }
 
 TEST_F(TriggerTest, DisabledComponentsHearTooAndAFaultyOneStopsOnlyItself) {
-  Load(Scene(std::string(kPlayer) + R"(, {"name": "Zone", "position": [0, 1, 0],
+  Start(Scene(std::string(kPlayer) + R"(, {"name": "Zone", "position": [0, 1, 0],
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [4, 2, 4]},
                      {"type": "FaultyZone"}, {"type": "ZoneLog", "enabled": false}]})"));
   Run(0.25);
@@ -125,7 +123,7 @@ TEST_F(TriggerTest, DisabledComponentsHearTooAndAFaultyOneStopsOnlyItself) {
 
 TEST_F(TriggerTest, NotificationsOfOneStepFollowTheObjectsCreationOrder) {
   // Switched on in the reverse order, so registration order and creation order differ.
-  Load(Scene(R"({"name": "Early", "active": false, "position": [0, 1, 0],
+  Start(Scene(R"({"name": "Early", "active": false, "position": [0, 1, 0],
       "components": [{"type": "BoxCollider", "isTrigger": true, "size": [3, 2, 3]},
                      {"type": "ZoneLog"}]},
       {"name": "Late", "active": false, "position": [0, 1, 0],
@@ -154,7 +152,7 @@ const char* kUi = R"({"objects": [
      "components": [{"type": "BoxCollider2D", "size": [40, 40]}]}]})";
 
 TEST_F(TriggerTest, DraggedItemEntersAndLeavesASlot) {
-  Load(kUi);
+  Start(kUi);
   Transform& item = Find("Item").transform();
   Run(0.1);
   EXPECT_TRUE(TriggerJournal().empty()) << "the label has no body, the slot none either";
@@ -186,7 +184,7 @@ TEST_F(TriggerTest, SwitchingOffA2DColliderDeliversLeaveAndBackOnEntersAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetUp();
-    Load(kUi);
+    Start(kUi);
     Find("Item").transform().SetPosition({500, 300, 0});
     Run(0.1);
     ASSERT_EQ(TriggerJournal().size(), 2u);
@@ -202,7 +200,7 @@ TEST_F(TriggerTest, SwitchingOffA2DColliderDeliversLeaveAndBackOnEntersAgain) {
 }
 
 TEST_F(TriggerTest, DestroyingA2DItemIsSilent) {
-  Load(kUi);
+  Start(kUi);
   Find("Item").transform().SetPosition({500, 300, 0});
   Run(0.1);
   TriggerJournal().clear();
@@ -212,7 +210,7 @@ TEST_F(TriggerTest, DestroyingA2DItemIsSilent) {
 }
 
 TEST_F(TriggerTest, BadSizeOfA2DColliderIsReportedAndItsMagnitudeUsed) {
-  Load(R"({"objects": [
+  Start(R"({"objects": [
       {"name": "Slot", "position": [0, 0, 0],
        "components": [{"type": "BoxCollider2D", "isTrigger": true, "size": [-100, 100]},
                       {"type": "ZoneLog"}]},
@@ -248,7 +246,7 @@ class StartProbe : public Component {
 TEST_F(TriggerTest, AnObjectSwitchedOnByATriggerStartsBeforeTheNextStepNotifiesIt) {
   engine_->Registry().Add<LateSpawner>("LateSpawner");
   engine_->Registry().Add<StartProbe>("StartProbe");
-  Load(Scene(R"({"name": "Walker", "tag": "Player", "position": [0, 1, 0],
+  Start(Scene(R"({"name": "Walker", "tag": "Player", "position": [0, 1, 0],
         "components": [{"type": "BoxCollider", "size": [1, 1, 1]},
                        {"type": "Rigidbody", "isKinematic": true}]},
       {"name": "Zone", "position": [0, 1, 0],

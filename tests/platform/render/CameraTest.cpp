@@ -26,7 +26,7 @@ class CameraTest : public test::RenderFixture {
        "components": [{"type": "Camera"}]}]})");
     Start("View");
   }
-  Camera& Cam(const std::string& path) { return *Find(path).GetComponent<Camera>(); }
+  Camera& Cam(const std::string& path) { return Get<Camera>(path); }
 };
 
 TEST_F(CameraTest, WorldPointsLandWhereTheViewShowsThem) {

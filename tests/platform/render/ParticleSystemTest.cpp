@@ -26,7 +26,7 @@ class ParticleSystemTest : public test::RenderFixture {
         "onClick": [{"target": "Burst", "call": "ParticleSystem.Play"}]}]}]})");
     Start("Fx");
   }
-  ParticleSystem& Fx(const std::string& path) { return *Find(path).GetComponent<ParticleSystem>(); }
+  ParticleSystem& Fx(const std::string& path) { return Get<ParticleSystem>(path); }
 };
 
 TEST_F(ParticleSystemTest, EmitsAtItsRateAndParticlesDieAfterTheirLifetime) {
@@ -67,7 +67,7 @@ TEST_F(ParticleSystemTest, ABurstPlayedFromSceneDataComesOutTheSameEveryRun) {
   ParticleSystem& burst = Fx("Burst");
   EXPECT_FALSE(burst.isPlaying());
   EXPECT_EQ(burst.particleCount(), 0);
-  Find("Button").GetComponent<Button>()->Click();
+  Get<Button>("Button").Click();
   EXPECT_EQ(burst.particleCount(), 12);
   Run(0.5);
   const auto first = burst.particles();
@@ -75,7 +75,7 @@ TEST_F(ParticleSystemTest, ABurstPlayedFromSceneDataComesOutTheSameEveryRun) {
 
   // A fresh engine gives the same effect: each system has its own seeded sequence.
   Start("Fx");
-  Find("Button").GetComponent<Button>()->Click();
+  Get<Button>("Button").Click();
   Run(0.5);
   const auto& second = Fx("Burst").particles();
   ASSERT_EQ(second.size(), first.size());

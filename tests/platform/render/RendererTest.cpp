@@ -29,7 +29,7 @@ class RendererTest : public test::RenderFixture {
         "materials": ["materials/skin_light.json"]}]}]})");
     Start("Desk");
   }
-  Renderer& At(const std::string& path) { return *Find(path).GetComponent<Renderer>(); }
+  Renderer& At(const std::string& path) { return Get<Renderer>(path); }
   const Material* Asset(const std::string& path) {
     std::string error;
     return engine_->Assets().Load<Material>(path, error).get();

@@ -53,7 +53,7 @@ TEST_F(TextureTest, SpriteRenderersSizeTheirQuadByPixelsPerUnit) {
   WriteScene("S", R"({"objects": [{"name": "Sign", "components": [
     {"type": "SpriteRenderer", "sprite": "sprites/icons/airplane.png", "pixelsPerUnit": 64}]}]})");
   Start("S");
-  SpriteRenderer& sign = *Find("Sign").GetComponent<SpriteRenderer>();
+  SpriteRenderer& sign = Get<SpriteRenderer>("Sign");
   EXPECT_EQ(sign.Size(), (Vec2{2, 2}));
   sign.SetSprite(nullptr);
   EXPECT_EQ(sign.Size(), (Vec2{0, 0}));

@@ -148,7 +148,7 @@ TEST_F(TeardownTest, SharedInstanceReadsNullOnceItsSceneIsReplaced) {
   ASSERT_TRUE(Manager::Instance);
   EXPECT_EQ(Manager::Instance.Get(), Find("Managers").GetComponent<Manager>());
   EXPECT_FALSE(first);
-  EXPECT_EQ(Find("Panel").GetComponent<Probe>()->other.Get(), Manager::Instance.Get());
+  EXPECT_EQ(Get<Probe>("Panel").other.Get(), Manager::Instance.Get());
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ class InputFieldTest : public GameFixture {
     EventSystem::Current().TypeText(text);
     Frame();
   }
-  InputField& Field() { return *Find("UI/Field").GetComponent<InputField>(); }
-  const std::string& Label() { return Find("UI/Field/Label").GetComponent<Text>()->text; }
+  InputField& Field() { return Get<InputField>("UI/Field"); }
+  const std::string& Label() { return Get<Text>("UI/Field/Label").text; }
 };
 
 TEST_F(InputFieldTest, TypedTextGoesOnlyToTheSelectedField) {
