@@ -6,6 +6,8 @@
 
 namespace cp {
 
+class ValidationReport;
+
 class AudioButtonControl {
  public:
   /// Shows the saved switch on `AudioButton`: the music player's On sprite for 0, Off for 1;
@@ -13,6 +15,9 @@ class AudioButtonControl {
   static void SoundStartCheck(const Ref<Button>& AudioButton);
   /// The button's handler: toggles the music, then shows the new state.
   static void AudioButtonFunction(const Ref<Button>& AudioButton);
+  /// For the owners' Validate: reports, on their AudioButton, a scene without the music player
+  /// these read.
+  static void ValidateMusicPlayer(ValidationReport& report);
 };
 
 }  // namespace cp

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/soundHandler.h"
+#include "mission/Cutscene.h"
 #include "platform/scene/SceneLoader.h"
 #include "support/GameFixture.h"
 
@@ -13,6 +15,58 @@ namespace cp::test {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The cutscene player with `timelines` timelines (one per cutscene id by default); the timeline
+// moves "CutsceneCamera" and signals "Managers".
+std::string CutscenePlayer(int timelines = kCutsceneCount) {
+  std::string list;
+  for (int i = 0; i < timelines; ++i)
+    list += std::string(i ? ", " : "") + "\"timelines/Level1StartingTimeLine.json\"";
+  return R"({"type": "TimelineManager", "Fade": ["Hud"], "Custscens": [)" + list + "]}";
+}
+
+const std::string kMusic = R"({"name": "Music", "components": [{"type": "soundHandler"}]})";
+
+// The level manager with the managers it reaches, a complete player model and ten activities.
+std::string Level(const std::string& moreObjects = "") {
+  return R"({"objects": [
+  {"name": "Managers", "components": [
+    {"type": "GameManager", "Players": ["Players/P0"], "ObjectivePanel": "Objective",
+     "LevelTasks": ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"],
+     "PickUp": "sounds/coin.wav"},
+    )" + CutscenePlayer() +
+         R"(,
+    {"type": "DialogueManager", "Dialogue": "Line"},
+    {"type": "ActivityManager", "Activities": "Activities"},
+    {"type": "SaveManager"}]},
+  {"name": "Players", "children": [{"name": "P0", "components": [
+    {"type": "Rigidbody"}, {"type": "VehicleEntryDriver"}, {"type": "NavigationMarker"},
+    {"type": "ThirdPersonUserInput"}]}]},
+  {"name": "Activities", "children": [
+    {"name": "L1"}, {"name": "L2"}, {"name": "L3"}, {"name": "L4"}, {"name": "L5"},
+    {"name": "L6"}, {"name": "L7"}, {"name": "L8"}, {"name": "L9"}, {"name": "L10"}]},
+  {"name": "Objective", "components": [{"type": "Animator"}]},
+  {"name": "Hud", "components": [{"type": "CanvasGroup"}]},
+  {"name": "Line", "components": [{"type": "Text"}]},
+  {"name": "CutsceneCamera"},
+  )" + moreObjects +
+         kMusic + "]}";
+}
+
+const std::string kWaypoints = R"(
+  {"name": "Car", "components": [{"type": "WaitTrigger", "ModeCar": true, "actionbtn": "Action"}]},
+  {"name": "Foot", "components": [{"type": "WaitTrigger"}]},
+  {"name": "Action", "components": [{"type": "Image"}, {"type": "Button"}]},
+  )";
+
+// The cutscene player of a scene without a level manager: its player comes from the scene data.
+std::string Cutscenes() {
+  std::string player = CutscenePlayer();
+  player.insert(player.find("\"Fade\""), R"("Player": "Officer", )");
+  return R"({"objects": [{"name": "Managers", "components": [)" + player + R"(]},
+  {"name": "Officer"}, {"name": "CutsceneCamera"},
+  {"name": "Hud", "components": [{"type": "CanvasGroup"}]}]})";
+}
 
 const std::string kBag = R"({"objects": [
   {"name": "Bag", "components": [{"type": "BagInsideItems", "BagItems": ["Bag/Item"]}],
@@ -71,6 +125,9 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
     const char* name;
     std::string scene;
   } fixtures[] = {
+      {"level", Level()},
+      {"level with waypoints", Level(kWaypoints)},
+      {"cutscenes", Cutscenes()},
       {"bag", kBag},
       {"bomb", kBomb},
   };
@@ -81,12 +138,110 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
 }
 
 TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComponentAndField) {
-  const std::string bomb = kBomb;
+  const std::string level = Level(), bomb = kBomb;
+  const std::string noMusic = R"({"name": "Music"})";
+  const std::string inert = R"({"type": "Items"})";
   const struct Case {
     const char* name;
     std::string scene;
     Lines lines;
   } cases[] = {
+      // ---- The level manager and the managers it reaches
+      {"no cutscene player",
+       Break(level, CutscenePlayer(), inert),
+       {"scenes/Test.json: Managers: GameManager: no TimelineManager in the scene to hand the "
+        "player to at creation"}},
+      {"no activity sequence",
+       Break(level, R"({"type": "ActivityManager", "Activities": "Activities"})", inert),
+       {"scenes/Test.json: Managers: GameManager: no ActivityManager in the scene to switch the "
+        "level on"}},
+      {"no save manager",
+       Break(level, R"({"type": "SaveManager"})", inert),
+       {"scenes/Test.json: Managers: GameManager: no SaveManager in the scene for the activity "
+        "sequence"}},
+      {"no dialogue manager",
+       Break(level, R"({"type": "DialogueManager", "Dialogue": "Line"})", inert),
+       {"scenes/Test.json: Managers: GameManager.LevelTasks: no DialogueManager in the scene to "
+        "leave the task text in"}},
+      {"no music player for the level",
+       Break(level, kMusic, noMusic),
+       {"scenes/Test.json: Managers: GameManager.AudioButton: no soundHandler (the music player) "
+        "in the scene or kept from an earlier one"}},
+      {"no player models",
+       Break(level, R"("Players": ["Players/P0"])", R"("Players": [])"),
+       {"scenes/Test.json: Managers: GameManager.Players: the list is empty"}},
+      {"a player model left out",
+       Break(level, R"("Players": ["Players/P0"])", R"("Players": [null])"),
+       {"scenes/Test.json: Managers: GameManager.Players: entry 0 is not set"}},
+      {"a player without a body",
+       Break(level, R"({"type": "Rigidbody"}, )", ""),
+       {"scenes/Test.json: Managers: GameManager.Players: \"Players/P0\" has no Rigidbody"}},
+      {"a player without an entry driver",
+       Break(level, R"({"type": "VehicleEntryDriver"}, )", ""),
+       {"scenes/Test.json: Managers: GameManager.Players: \"Players/P0\" has no "
+        "VehicleEntryDriver"}},
+      {"a player without a marker",
+       Break(level, R"({"type": "NavigationMarker"},)", ""),
+       {"scenes/Test.json: Managers: GameManager.Players: \"Players/P0\" has no "
+        "NavigationMarker"}},
+      {"a player without input",
+       Break(level, R"({"type": "NavigationMarker"},
+    {"type": "ThirdPersonUserInput"})",
+             R"({"type": "NavigationMarker"})"),
+       {"scenes/Test.json: Managers: GameManager.Players: \"Players/P0\" has no "
+        "ThirdPersonUserInput"}},
+      {"tasks for three levels",
+       Break(level, R"(["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"])", R"(["1", "2", "3"])"),
+       {"scenes/Test.json: Managers: GameManager.LevelTasks: has 3 entries; 10 are needed (one "
+        "task per level)"}},
+      {"no objective panel",
+       Break(level, R"(, "ObjectivePanel": "Objective")", ""),
+       {"scenes/Test.json: Managers: GameManager.ObjectivePanel: is not set"}},
+      {"an objective panel that cannot open",
+       Break(level, R"({"name": "Objective", "components": [{"type": "Animator"}]})",
+             R"({"name": "Objective"})"),
+       {"scenes/Test.json: Managers: GameManager.ObjectivePanel: \"Objective\" has no "
+        "Animator"}},
+      {"no pick-up sound",
+       Break(level, R"(,
+     "PickUp": "sounds/coin.wav")",
+             ""),
+       {"scenes/Test.json: Managers: GameManager.PickUp: is not set"}},
+      {"a cutscene list shorter than the ids",
+       Break(level, CutscenePlayer(), CutscenePlayer(2)),
+       {"scenes/Test.json: Managers: TimelineManager.Custscens: has 2 entries; 26 are needed "
+        "(one timeline per cutscene id)"}},
+      {"no cutscenes",
+       Break(level, CutscenePlayer(), CutscenePlayer(0)),
+       {"scenes/Test.json: Managers: TimelineManager.Custscens: the list is empty; 26 are "
+        "needed (one timeline per cutscene id)"}},
+      {"no UI group to hide",
+       Break(level, R"("Fade": ["Hud"])", R"("Fade": [])"),
+       {"scenes/Test.json: Managers: TimelineManager.Fade: the list is empty"}},
+      {"no player and no level manager",
+       Break(Cutscenes(), R"("Player": "Officer", )", ""),
+       {"scenes/Test.json: Managers: TimelineManager.Player: is not set, and no GameManager in "
+        "the scene hands the player over"}},
+      {"an activity missing",
+       Break(level, R"(, {"name": "L10"})", ""),
+       {"scenes/Test.json: Managers: ActivityManager.Activities: \"Activities\" has 9 children; "
+        "10 are needed (one activity per level)"}},
+      {"no activity holder",
+       Break(level, R"({"type": "ActivityManager", "Activities": "Activities"})",
+             R"({"type": "ActivityManager"})"),
+       {"scenes/Test.json: Managers: ActivityManager.Activities: is not set"}},
+      {"no dialogue label",
+       Break(level, R"({"type": "DialogueManager", "Dialogue": "Line"})",
+             R"({"type": "DialogueManager"})"),
+       {"scenes/Test.json: Managers: DialogueManager.Dialogue: is not set"}},
+      // ---- Waypoints
+      {"a car waypoint without its button",
+       Break(Level(kWaypoints), R"("ModeCar": true, "actionbtn": "Action")", R"("ModeCar": true)"),
+       {"scenes/Test.json: Car: WaitTrigger.actionbtn: is not set"}},
+      {"a waypoint without a level manager",
+       R"({"objects": [{"name": "Foot", "components": [{"type": "WaitTrigger"}]}]})",
+       {"scenes/Test.json: Foot: WaitTrigger.actionbtn: ModeCar is off, and no GameManager in the "
+        "scene lends its button"}},
       // ---- Bags and the bomb
       {"an empty bag",
        Break(kBag, R"(["Bag/Item"])", "[]"),
@@ -128,6 +283,17 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Breaches(c.scene), c.lines);
   }
+}
+
+// The objects that survive scene loads are part of the scene a check looks at: the music player
+// the splash keeps serves every later scene.
+TEST_F(ComponentValidationTest, AManagerKeptFromAnEarlierSceneCounts) {
+  const std::string withoutMusic = Break(Level(), kMusic, R"({"name": "Music"})");
+  EXPECT_EQ(Breaches(withoutMusic).size(), 1u) << "nothing kept yet";
+  GameObject& kept = engine_->CreateObject("KeptMusic");
+  kept.AddComponent<soundHandler>();
+  DontDestroyOnLoad(kept);
+  EXPECT_EQ(Breaches(withoutMusic), Lines{});
 }
 
 // While playing, a breach is one warning line: the scene still loads and starts, and play goes
