@@ -3,6 +3,7 @@
 #include "core/PlayerPrefsManager.h"
 #include "menus/ShopSteps.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 
 namespace cp {
 
@@ -49,6 +50,12 @@ Routine MainMenuCharacterSelection::ShowAlertPanel() {
   alert->SetActive(true);
   co_await Seconds(ShopSteps::kAlertSeconds);
   alert->SetActive(false);
+}
+
+void MainMenuCharacterSelection::Validate(const MainMenuCharacterSelection& shop,
+                                          ValidationReport& report) {
+  ShopSteps::ValidateItems(report, "CharacterButtons", shop.CharacterButtons, shop.CharactersPrices,
+                           shop.ChIndex);
 }
 
 void MainMenuCharacterSelection::Describe(TypeBuilder<MainMenuCharacterSelection>& t) {

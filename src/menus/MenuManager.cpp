@@ -12,6 +12,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/device/Device.h"
 
 namespace cp {
@@ -57,6 +58,10 @@ void MenuManager::PrivacyPolicy() { Device::OpenURL(LinkSetting(kPrivacyPolicyKe
 void MenuManager::SoundStartCheck() { AudioButtonControl::SoundStartCheck(AudioButton); }
 
 void MenuManager::AudioButtonFunction() { AudioButtonControl::AudioButtonFunction(AudioButton); }
+
+void MenuManager::Validate(const MenuManager&, ValidationReport& report) {
+  AudioButtonControl::ValidateMusicPlayer(report);
+}
 
 void MenuManager::Describe(TypeBuilder<MenuManager>& t) {
   t.Field("Loading", &MenuManager::Loading)             // shown while the next scene loads

@@ -68,6 +68,41 @@ std::string Cutscenes() {
   {"name": "Hud", "components": [{"type": "CanvasGroup"}]}]})";
 }
 
+const std::string kMenu = R"({"objects": [
+  {"name": "Menu", "components": [{"type": "MainMenu",
+    "GangsterCharacters": "Gangsters", "PoliceCharacters": "Police",
+    "Position1": ["Marks/A", "Marks/B", "Marks/C"], "Position2": ["Marks/A", "Marks/B", "Marks/C"],
+    "PositionStart": ["Marks/A", "Marks/B", "Marks/C"], "NewView": ["Marks/A", "Marks/B"],
+    "BaseBallBatView": ["Marks/A", "Marks/B"], "MainMenuRandomChracter": ["Gangsters/G0"],
+    "MainMenuCanvas": "Canvas"}]},
+  {"name": "Gangsters", "children": [{"name": "G0"}, {"name": "G1"}, {"name": "G2"}]},
+  {"name": "Police", "children": [{"name": "P0"}, {"name": "P1"}, {"name": "P2"}]},
+  {"name": "Marks", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
+  {"name": "Camera", "components": [{"type": "Camera"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "worldCamera": "Camera"}]},
+  )" + kMusic + "]}";
+
+const std::string kLevelSelection = R"({"objects": [
+  {"name": "Selection", "components": [{"type": "LevelSelection", "levels": "Levels"}]},
+  {"name": "Levels", "children": [
+    {"name": "Level1", "children": [{"name": "Lock"}, {"name": "Open"}]},
+    {"name": "Level2", "children": [{"name": "Lock"}, {"name": "Open"}]}]},
+  )" + kMusic + "]}";
+
+const std::string kMenuControllers = R"({"objects": [
+  {"name": "Menu", "components": [{"type": "MenuManager"}, {"type": "PlayersSelection"}]},
+  )" + kMusic + "]}";
+
+const std::string kShops = R"({"objects": [
+  {"name": "Shops", "components": [
+    {"type": "MainMenuCharacterSelection", "CharactersPrices": [0, 1500],
+     "CharacterButtons": ["Buttons/B0", "Buttons/B1"], "ChIndex": 1},
+    {"type": "WeaponSelection", "CharactersPrices": [0, 200],
+     "weaponButtons": ["Buttons/B0", "Buttons/B1"],
+     "albedoTexture": ["textures/bat_wood.png", "textures/bat_camo.png"]}]},
+  {"name": "Buttons", "children": [
+    {"name": "B0", "children": [{"name": "Lock"}]}, {"name": "B1", "children": [{"name": "Lock"}]}]}]})";
+
 const std::string kBag = R"({"objects": [
   {"name": "Bag", "components": [{"type": "BagInsideItems", "BagItems": ["Bag/Item"]}],
    "children": [{"name": "Item", "components": [{"type": "Items"}]}, {"name": "Plain"}]}]})";
@@ -128,6 +163,10 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"level", Level()},
       {"level with waypoints", Level(kWaypoints)},
       {"cutscenes", Cutscenes()},
+      {"main menu", kMenu},
+      {"level selection", kLevelSelection},
+      {"menu controllers", kMenuControllers},
+      {"shops", kShops},
       {"bag", kBag},
       {"bomb", kBomb},
   };
@@ -138,7 +177,7 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
 }
 
 TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComponentAndField) {
-  const std::string level = Level(), bomb = kBomb;
+  const std::string level = Level(), menu = kMenu, shops = kShops, bomb = kBomb;
   const std::string noMusic = R"({"name": "Music"})";
   const std::string inert = R"({"type": "Items"})";
   const struct Case {
@@ -242,6 +281,94 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
        R"({"objects": [{"name": "Foot", "components": [{"type": "WaitTrigger"}]}]})",
        {"scenes/Test.json: Foot: WaitTrigger.actionbtn: ModeCar is off, and no GameManager in the "
         "scene lends its button"}},
+      // ---- The main menu
+      {"no music player for the main menu",
+       Break(menu, kMusic, noMusic),
+       {"scenes/Test.json: Menu: MainMenu.AudioButton: no soundHandler (the music player) in the "
+        "scene or kept from an earlier one"}},
+      {"a group of two models",
+       Break(menu, R"(, {"name": "G2"})", ""),
+       {"scenes/Test.json: Menu: MainMenu.GangsterCharacters: \"Gangsters\" has 2 children; 3 "
+        "are needed (models 0 to 2)"}},
+      {"no police group",
+       Break(menu, R"(, "PoliceCharacters": "Police")", ""),
+       {"scenes/Test.json: Menu: MainMenu.PoliceCharacters: is not set"}},
+      {"two waiting marks",
+       Break(menu, R"("Position1": ["Marks/A", "Marks/B", "Marks/C"])",
+             R"("Position1": ["Marks/A", "Marks/B"])"),
+       {"scenes/Test.json: Menu: MainMenu.Position1: has 2 entries; 3 are needed (a waiting mark "
+        "per model)"}},
+      {"two front marks",
+       Break(menu, R"("Position2": ["Marks/A", "Marks/B", "Marks/C"])",
+             R"("Position2": ["Marks/A", "Marks/B"])"),
+       {"scenes/Test.json: Menu: MainMenu.Position2: has 2 entries; 3 are needed (a front mark "
+        "per model)"}},
+      {"two start marks",
+       Break(menu, R"("PositionStart": ["Marks/A", "Marks/B", "Marks/C"])",
+             R"("PositionStart": ["Marks/A", "Marks/B"])"),
+       {"scenes/Test.json: Menu: MainMenu.PositionStart: has 2 entries; 3 are needed (a start "
+        "mark per model)"}},
+      {"one view",
+       Break(menu, R"("NewView": ["Marks/A", "Marks/B"])", R"("NewView": ["Marks/A"])"),
+       {"scenes/Test.json: Menu: MainMenu.NewView: has 1 entry; 2 are needed (the away and the "
+        "main-panel view)"}},
+      {"one bat mark",
+       Break(menu, R"("BaseBallBatView": ["Marks/A", "Marks/B"])",
+             R"("BaseBallBatView": ["Marks/A"])"),
+       {"scenes/Test.json: Menu: MainMenu.BaseBallBatView: has 1 entry; 2 are needed (the rest "
+        "and leaving marks)"}},
+      {"no model to show",
+       Break(menu, R"("MainMenuRandomChracter": ["Gangsters/G0"])",
+             R"("MainMenuRandomChracter": [])"),
+       {"scenes/Test.json: Menu: MainMenu.MainMenuRandomChracter: the list is empty"}},
+      {"a canvas without its camera",
+       Break(menu, R"({"type": "Canvas", "worldCamera": "Camera"})", R"({"type": "Canvas"})"),
+       {"scenes/Test.json: Menu: MainMenu.MainMenuCanvas: \"Canvas\" has no world camera"}},
+      // ---- Level selection and the menu controllers
+      {"a level button without its unlocked look",
+       Break(kLevelSelection,
+             R"({"name": "Level2", "children": [{"name": "Lock"}, {"name": "Open"}]})",
+             R"({"name": "Level2", "children": [{"name": "Lock"}]})"),
+       {"scenes/Test.json: Selection: LevelSelection.levels: \"Levels/Level2\" has 1 child; 2 are "
+        "needed (the lock overlay and the unlocked look)"}},
+      {"no music player for level selection",
+       Break(kLevelSelection, kMusic, noMusic),
+       {"scenes/Test.json: Selection: LevelSelection.AudioButton: no soundHandler (the music "
+        "player) in the scene or kept from an earlier one"}},
+      {"no music player for the menu controllers",
+       Break(kMenuControllers, kMusic, noMusic),
+       {"scenes/Test.json: Menu: MenuManager.AudioButton: no soundHandler (the music player) in "
+        "the scene or kept from an earlier one",
+        "scenes/Test.json: Menu: PlayersSelection.AudioButton: no soundHandler (the music player) "
+        "in the scene or kept from an earlier one"}},
+      // ---- The shops
+      {"a character without a price",
+       Break(shops, R"("CharactersPrices": [0, 1500])", R"("CharactersPrices": [0])"),
+       {"scenes/Test.json: Shops: MainMenuCharacterSelection.CharactersPrices: has 1 entry and "
+        "CharacterButtons has 2; they are indexed alike"}},
+      {"a character looked at past the buttons",
+       Break(shops, R"("ChIndex": 1)", R"("ChIndex": 2)"),
+       {"scenes/Test.json: Shops: MainMenuCharacterSelection.ChIndex: 2 is outside the 2 items"}},
+      {"no character buttons",
+       Break(shops, R"("CharacterButtons": ["Buttons/B0", "Buttons/B1"])",
+             R"("CharacterButtons": [])"),
+       {"scenes/Test.json: Shops: MainMenuCharacterSelection.CharacterButtons: the list is "
+        "empty"}},
+      {"a button without its lock icon",
+       Break(shops, R"({"name": "B1", "children": [{"name": "Lock"}]})", R"({"name": "B1"})"),
+       {"scenes/Test.json: Shops: MainMenuCharacterSelection.CharacterButtons: \"Buttons/B1\" has "
+        "0 children; 1 is needed (the lock icon)",
+        "scenes/Test.json: Shops: WeaponSelection.weaponButtons: \"Buttons/B1\" has 0 children; 1 "
+        "is needed (the lock icon)"}},
+      {"a weapon without a price",
+       Break(shops, R"("CharactersPrices": [0, 200])", R"("CharactersPrices": [0])"),
+       {"scenes/Test.json: Shops: WeaponSelection.CharactersPrices: has 1 entry and "
+        "weaponButtons has 2; they are indexed alike"}},
+      {"a weapon without a look",
+       Break(shops, R"(["textures/bat_wood.png", "textures/bat_camo.png"])",
+             R"(["textures/bat_wood.png"])"),
+       {"scenes/Test.json: Shops: WeaponSelection.albedoTexture: has 1 entry and weaponButtons "
+        "has 2; they are indexed alike"}},
       // ---- Bags and the bomb
       {"an empty bag",
        Break(kBag, R"(["Bag/Item"])", "[]"),
