@@ -103,6 +103,25 @@ const std::string kShops = R"({"objects": [
   {"name": "Buttons", "children": [
     {"name": "B0", "children": [{"name": "Lock"}]}, {"name": "B1", "children": [{"name": "Lock"}]}]}]})";
 
+const std::string kViews = R"({"objects": [
+  {"name": "Views", "components": [{"type": "ChangeCameraViews",
+    "CameraViews": ["Marks/A", "Marks/B"], "movecamera": "Camera", "CameraChangeButton": "Next",
+    "CameraUI": "Overlay", "CamerObject": "Marks/B"}]},
+  {"name": "Marks", "children": [{"name": "A"}, {"name": "B"}]},
+  {"name": "Camera", "components": [{"type": "Camera"}, {"type": "MoveCamera"}]},
+  {"name": "Next", "components": [{"type": "Image"}, {"type": "Button"}]},
+  {"name": "Overlay"}]})";
+
+const std::string kTrail = R"({"objects": [
+  {"name": "Trail", "components": [{"type": "Trails"}], "children": [
+    {"name": "Step1", "children": [
+      {"name": "Left", "components": [{"type": "SpriteRenderer"}]},
+      {"name": "Right", "components": [{"type": "Image"}]}]}]}]})";
+
+const std::string kDeskZone = R"({"objects": [
+  {"name": "Zone", "components": [{"type": "PassengerAnimationControls", "Name": "Walker"}]},
+  {"name": "Queue", "children": [{"name": "Walker", "components": [{"type": "Animator"}]}]}]})";
+
 const std::string kBag = R"({"objects": [
   {"name": "Bag", "components": [{"type": "BagInsideItems", "BagItems": ["Bag/Item"]}],
    "children": [{"name": "Item", "components": [{"type": "Items"}]}, {"name": "Plain"}]}]})";
@@ -127,6 +146,19 @@ const std::string kBomb = R"({"objects": [
     {"name": "2", "components": [{"type": "Image"}, {"type": "Button"}]},
     {"name": "3", "components": [{"type": "Image"}, {"type": "Button"}]}]},
   {"name": "Loose"}]})";
+
+const std::string kDoor = R"({"objects": [
+  {"name": "Inside", "components": [{"type": "NewDoorController", "newDoorController": "Outside"}]},
+  {"name": "Outside", "components": [
+    {"type": "NewDoorController", "door": "DoorOutside", "newDoorController": "Inside"}]}]})";
+
+const std::string kProp = R"({"objects": [
+  {"name": "Prop", "components": [
+    {"type": "MakeChildAObject", "NewPosition": ["Slot"], "Parent": ["Hand"]}]},
+  {"name": "Slot"}, {"name": "Hand"}]})";
+
+const std::string kLogin = R"({"objects": [{"name": "Computer", "components": [
+  {"type": "SingUpAndLogin", "expectedUserName": "officer", "expectedPassword": "1234"}]}]})";
 
 // `scene` with its one occurrence of `from` replaced by `to`.
 std::string Break(std::string scene, const std::string& from, const std::string& to) {
@@ -167,8 +199,14 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"level selection", kLevelSelection},
       {"menu controllers", kMenuControllers},
       {"shops", kShops},
+      {"camera views", kViews},
+      {"trail", kTrail},
+      {"desk zone", kDeskZone},
       {"bag", kBag},
       {"bomb", kBomb},
+      {"door", kDoor},
+      {"prop", kProp},
+      {"login", kLogin},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -369,6 +407,41 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
              R"(["textures/bat_wood.png"])"),
        {"scenes/Test.json: Shops: WeaponSelection.albedoTexture: has 1 entry and weaponButtons "
         "has 2; they are indexed alike"}},
+      // ---- Desk, camera views and trails
+      {"no camera views",
+       Break(kViews, R"(["Marks/A", "Marks/B"])", "[]"),
+       {"scenes/Test.json: Views: ChangeCameraViews.CameraViews: the list is empty"}},
+      {"no camera glide",
+       Break(kViews, R"("movecamera": "Camera", )", ""),
+       {"scenes/Test.json: Views: ChangeCameraViews.movecamera: is not set"}},
+      {"no view button",
+       Break(kViews, R"("CameraChangeButton": "Next",)", ""),
+       {"scenes/Test.json: Views: ChangeCameraViews.CameraChangeButton: is not set"}},
+      {"no overlay",
+       Break(kViews, R"("CameraUI": "Overlay", )", ""),
+       {"scenes/Test.json: Views: ChangeCameraViews.CameraUI: is not set"}},
+      {"no overlay object",
+       Break(kViews, R"(, "CamerObject": "Marks/B")", ""),
+       {"scenes/Test.json: Views: ChangeCameraViews.CamerObject: is not set"}},
+      {"a trail step with one sprite",
+       Break(kTrail, R"(,
+      {"name": "Right", "components": [{"type": "Image"}]})",
+             ""),
+       {"scenes/Test.json: Trail: Trails: \"Trail/Step1\" has 1 child; 2 are needed (its two "
+        "sprites)"}},
+      {"a trail sprite without a picture",
+       Break(kTrail, R"({"name": "Right", "components": [{"type": "Image"}]})",
+             R"({"name": "Right"})"),
+       {"scenes/Test.json: Trail: Trails: \"Trail/Step1/Right\" has no SpriteRenderer or Image"}},
+      {"a desk zone for nobody",
+       Break(kDeskZone, R"("Name": "Walker")", R"("Name": "Nobody")"),
+       {"scenes/Test.json: Zone: PassengerAnimationControls.Name: no object in the scene is "
+        "named \"Nobody\""}},
+      {"a passenger who cannot stop",
+       Break(kDeskZone, R"({"name": "Walker", "components": [{"type": "Animator"}]})",
+             R"({"name": "Walker"})"),
+       {"scenes/Test.json: Zone: PassengerAnimationControls.Name: no object named \"Walker\" has "
+        "an Animator"}},
       // ---- Bags and the bomb
       {"an empty bag",
        Break(kBag, R"(["Bag/Item"])", "[]"),
@@ -405,6 +478,20 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
        Break(bomb, R"(, "Cuts/3"])", "]"),
        {"scenes/Test.json: Bomb: BombDiffuse.UIButtons: has 3 entries; 4 are needed (one per "
         "wire, red last)"}},
+      // ---- Doors, props and the login
+      {"a door side without the other",
+       Break(kDoor, R"(, "newDoorController": "Inside")", ""),
+       {"scenes/Test.json: Outside: NewDoorController.newDoorController: is not set"}},
+      {"a prop without slots",
+       Break(kProp, R"(["Slot"])", "[]"),
+       {"scenes/Test.json: Prop: MakeChildAObject.NewPosition: the list is empty"}},
+      {"a prop without parents",
+       Break(kProp, R"(["Hand"])", "[]"),
+       {"scenes/Test.json: Prop: MakeChildAObject.Parent: the list is empty"}},
+      {"a login without its pair",
+       Break(kLogin, R"(, "expectedUserName": "officer", "expectedPassword": "1234")", ""),
+       {"scenes/Test.json: Computer: SingUpAndLogin.expectedUserName: is empty",
+        "scenes/Test.json: Computer: SingUpAndLogin.expectedPassword: is empty"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
