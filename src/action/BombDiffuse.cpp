@@ -4,6 +4,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -99,6 +100,23 @@ void BombDiffuse::PlayWire(int index, const std::string& state) {
   Animator* animator = At(Buttons, index, "Buttons")->GetComponent<Animator>();
   if (!animator) throw ScriptFault(At(Buttons, index, "Buttons")->Path() + " has no animator");
   animator->Play(state);
+}
+
+// The first frame shows the close-up and the blue hint; each cut reaches its wire's entry of the
+// four per-wire lists and the next hint; the red wire hides the hints' group.
+void BombDiffuse::Validate(const BombDiffuse& bomb, ValidationReport& report) {
+  report.Children("", bomb.gameObject(), 1, "the bomb close-up");
+  if (report.AtLeast("Help", bomb.Help.size(), kGreen + 1, "the blue, yellow and green hints") &&
+      report.EachSet("Help", bomb.Help) && !bomb.Help[kBlue]->parent())
+    report.Breach("Help", "\"" + bomb.Help[kBlue]->Path() + "\" is not under a hint group");
+  const auto eachWire = [&report](std::string_view field, const auto& list) {
+    return report.AtLeast(field, list.size(), kRed + 1, "one per wire, red last") &&
+           report.EachSet(field, list);
+  };
+  eachWire("Particles", bomb.Particles);
+  if (eachWire("Buttons", bomb.Buttons))
+    for (const Ref<GameObject>& wire : bomb.Buttons) report.Carries<Animator>("Buttons", *wire);
+  eachWire("UIButtons", bomb.UIButtons);
 }
 
 void BombDiffuse::Describe(TypeBuilder<BombDiffuse>& t) {

@@ -52,6 +52,9 @@ class BombDiffuse final : public Component {
   void GreenButton();
   /// Cuts red: explosion, label and hints hidden, no wire armed again, BombDiffuseFail 1.6 s later.
   void RedButton();
+  /// The close-up child; three hints under one group; an effect, a wire model with its animator
+  /// and a cut button for each of the four wires.
+  static void Validate(const BombDiffuse& bomb, ValidationReport& report);
   static void Describe(TypeBuilder<BombDiffuse>& t);
 
  private:

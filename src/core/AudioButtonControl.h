@@ -8,6 +8,7 @@
 namespace cp {
 
 class Button;
+class ValidationReport;
 
 class AudioButtonControl {
  public:
@@ -16,6 +17,9 @@ class AudioButtonControl {
   static void SoundStartCheck(const Ref<Button>& AudioButton);
   /// The button's handler: toggles the music, then shows the new state.
   static void AudioButtonFunction(const Ref<Button>& AudioButton);
+  /// For the owners' Validate: reports, on their AudioButton, a scene without the music player
+  /// these read.
+  static void ValidateMusicPlayer(ValidationReport& report);
 };
 
 }  // namespace cp

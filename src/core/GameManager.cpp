@@ -27,6 +27,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/packages/NavigationMarker.h"
 #include "platform/packages/ThirdPersonUserInput.h"
 #include "platform/packages/VehicleEntryDriver.h"
@@ -494,6 +495,33 @@ void GameManager::ShowGameplayUi(bool show) {
   CanvasGroup& group = *At(TimelineManager::Instance()->Fade, 0, "TimelineManager.Fade");
   group.alpha = show ? 1.0f : 0.0f;
   group.blocksRaycasts = show;
+}
+
+// The shared managers are reached at creation (the cutscene player) and on the first frame (the
+// activity sequence, the save manager, the music player); the level task goes into the dialogue
+// label. The lists are indexed by the saved character and the level.
+void GameManager::Validate(const GameManager& manager, ValidationReport& report) {
+  if (!report.Holds<TimelineManager>())
+    report.Breach("", "no TimelineManager in the scene to hand the player to at creation");
+  if (!report.Holds<ActivityManager>())
+    report.Breach("", "no ActivityManager in the scene to switch the level on");
+  if (!report.Holds<SaveManager>())
+    report.Breach("", "no SaveManager in the scene for the activity sequence");
+  if (!report.Holds<DialogueManager>())
+    report.Breach("LevelTasks", "no DialogueManager in the scene to leave the task text in");
+  AudioButtonControl::ValidateMusicPlayer(report);
+  if (report.AtLeast("Players", manager.Players.size(), 1, "") &&
+      report.EachSet("Players", manager.Players))
+    for (const Ref<GameObject>& model : manager.Players) {
+      report.Carries<Rigidbody>("Players", *model);
+      report.Carries<VehicleEntryDriver>("Players", *model);
+      report.Carries<NavigationMarker>("Players", *model);
+      report.Carries<ThirdPersonUserInput>("Players", *model);
+    }
+  report.AtLeast("LevelTasks", manager.LevelTasks.size(), kLevelCount, "one task per level");
+  if (report.Set("ObjectivePanel", manager.ObjectivePanel))
+    report.Carries<Animator>("ObjectivePanel", *manager.ObjectivePanel);
+  report.Set("PickUp", manager.PickUp);
 }
 
 void GameManager::Describe(TypeBuilder<GameManager>& t) {

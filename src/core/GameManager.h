@@ -166,6 +166,10 @@ class GameManager final : public Component {
   /// True once this level manager has started loading a scene.
   bool LoadStarted() const { return loadStarted_; }
 
+  /// The managers it reaches (timelines, activities, saves, dialogue, music) are in the scene;
+  /// every player model has its body, entry driver, marker and input; a task per level; the
+  /// objective panel animates; the pick-up sound is set.
+  static void Validate(const GameManager& manager, ValidationReport& report);
   static void Describe(TypeBuilder<GameManager>& t);
 
  private:

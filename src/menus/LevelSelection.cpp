@@ -9,6 +9,7 @@
 #include "core/PlayerPrefsManager.h"
 #include "core/SceneLoading.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/ui/Button.h"
 
 namespace cp {
@@ -49,6 +50,13 @@ void LevelSelection::BackFun() {
 void LevelSelection::SoundStartCheck() { AudioButtonControl::SoundStartCheck(AudioButton); }
 
 void LevelSelection::AudioButtonFunction() { AudioButtonControl::AudioButtonFunction(AudioButton); }
+
+void LevelSelection::Validate(const LevelSelection& selection, ValidationReport& report) {
+  AudioButtonControl::ValidateMusicPlayer(report);
+  if (!report.Set("levels", selection.levels)) return;
+  for (const auto& button : selection.levels->children())
+    report.Children("levels", *button, kUnlockedLook + 1, "the lock overlay and the unlocked look");
+}
 
 void LevelSelection::Describe(TypeBuilder<LevelSelection>& t) {
   t.Field("levels", &LevelSelection::levels)  // child i: level i's button (0: lock, 1: open look)

@@ -28,6 +28,8 @@ class LevelSelection final : public Component {
   /// The audio button: toggles the music.
   void AudioButtonFunction();
 
+  /// The music player in the scene; every level button has its lock and its unlocked look.
+  static void Validate(const LevelSelection& selection, ValidationReport& report);
   static void Describe(TypeBuilder<LevelSelection>& t);
 
  private:

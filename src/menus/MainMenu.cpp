@@ -15,6 +15,7 @@
 #include "platform/core/ScriptFault.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/device/Device.h"
 #include "platform/render/Camera.h"
 #include "platform/storage/AssetDatabase.h"
@@ -246,6 +247,26 @@ void MainMenu::ChangePlayerPrefTutorialValue() { PlayerPrefsManager::TutorialHel
 void MainMenu::SoundStartCheck() { AudioButtonControl::SoundStartCheck(AudioButton); }
 
 void MainMenu::AudioButtonFunction() { AudioButtonControl::AudioButtonFunction(AudioButton); }
+
+// Each group's models 0 to 2 glide between the marks of the same index; the model of the saved
+// character is shown at creation; the views, bat marks and canvas are used as the panels change.
+void MainMenu::Validate(const MainMenu& menu, ValidationReport& report) {
+  AudioButtonControl::ValidateMusicPlayer(report);
+  if (report.Set("GangsterCharacters", menu.GangsterCharacters))
+    report.Children("GangsterCharacters", *menu.GangsterCharacters, kGroupSize, "models 0 to 2");
+  if (report.Set("PoliceCharacters", menu.PoliceCharacters))
+    report.Children("PoliceCharacters", *menu.PoliceCharacters, kGroupSize, "models 0 to 2");
+  report.AtLeast("Position1", menu.Position1.size(), kGroupSize, "a waiting mark per model");
+  report.AtLeast("Position2", menu.Position2.size(), kGroupSize, "a front mark per model");
+  report.AtLeast("PositionStart", menu.PositionStart.size(), kGroupSize, "a start mark per model");
+  report.AtLeast("NewView", menu.NewView.size(), 2, "the away and the main-panel view");
+  report.AtLeast("BaseBallBatView", menu.BaseBallBatView.size(), 2, "the rest and leaving marks");
+  if (report.AtLeast("MainMenuRandomChracter", menu.MainMenuRandomChracter.size(), 1, ""))
+    report.EachSet("MainMenuRandomChracter", menu.MainMenuRandomChracter);
+  if (report.Set("MainMenuCanvas", menu.MainMenuCanvas) && !menu.MainMenuCanvas->worldCamera)
+    report.Breach("MainMenuCanvas",
+                  "\"" + menu.MainMenuCanvas->gameObject().Path() + "\" has no world camera");
+}
 
 void MainMenu::Describe(TypeBuilder<MainMenu>& t) {
   t.Field("Loading", &MainMenu::Loading)                 // loading panel

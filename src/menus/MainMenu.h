@@ -119,6 +119,9 @@ class MainMenu final : public Component {
   /// Both groups' models to their waiting marks.
   void CharctersAfterActiveStartPosition();
 
+  /// The music player in the scene; three models a group and three marks of each kind; both
+  /// views and both bat marks; a model per character to show; the canvas with its camera.
+  static void Validate(const MainMenu& menu, ValidationReport& report);
   static void Describe(TypeBuilder<MainMenu>& t);
 
  private:

@@ -3,6 +3,7 @@
 #include "core/PlayerPrefsManager.h"
 #include "menus/ShopSteps.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -51,6 +52,12 @@ Routine MainMenuCharacterSelection::ShowAlertPanel() {
   alert->SetActive(true);
   co_await Seconds(ShopSteps::kAlertSeconds);
   alert->SetActive(false);
+}
+
+void MainMenuCharacterSelection::Validate(const MainMenuCharacterSelection& shop,
+                                          ValidationReport& report) {
+  ShopSteps::ValidateItems(report, "CharacterButtons", shop.CharacterButtons, shop.CharactersPrices,
+                           shop.ChIndex);
 }
 
 void MainMenuCharacterSelection::Describe(TypeBuilder<MainMenuCharacterSelection>& t) {

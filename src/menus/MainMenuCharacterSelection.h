@@ -41,6 +41,8 @@ class MainMenuCharacterSelection final : public Component {
   /// Hides the select button.
   void SelectButtonFalse();
 
+  /// Every character button with its lock icon and its price; ChIndex among them.
+  static void Validate(const MainMenuCharacterSelection& shop, ValidationReport& report);
   static void Describe(TypeBuilder<MainMenuCharacterSelection>& t);
 
  private:

@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/device/Device.h"
 #include "platform/storage/AssetDatabase.h"
 #include "platform/ui/Button.h"
@@ -60,6 +61,10 @@ void MenuManager::PrivacyPolicy() { Device::OpenURL(LinkSetting(kPrivacyPolicyKe
 void MenuManager::SoundStartCheck() { AudioButtonControl::SoundStartCheck(AudioButton); }
 
 void MenuManager::AudioButtonFunction() { AudioButtonControl::AudioButtonFunction(AudioButton); }
+
+void MenuManager::Validate(const MenuManager&, ValidationReport& report) {
+  AudioButtonControl::ValidateMusicPlayer(report);
+}
 
 void MenuManager::Describe(TypeBuilder<MenuManager>& t) {
   t.Field("Loading", &MenuManager::Loading)             // shown while the next scene loads

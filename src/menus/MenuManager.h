@@ -37,6 +37,8 @@ class MenuManager final : public Component {
   /// The audio button: toggles the music.
   void AudioButtonFunction();
 
+  /// The music player in the scene.
+  static void Validate(const MenuManager& menu, ValidationReport& report);
   static void Describe(TypeBuilder<MenuManager>& t);
 };
 

@@ -4,6 +4,7 @@
 #include "core/PlayerPrefsManager.h"
 #include "core/SceneLoading.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/ui/Button.h"
 
 namespace cp {
@@ -23,6 +24,10 @@ void PlayersSelection::SoundStartCheck() { AudioButtonControl::SoundStartCheck(A
 
 void PlayersSelection::AudioButtonFunction() {
   AudioButtonControl::AudioButtonFunction(AudioButton);
+}
+
+void PlayersSelection::Validate(const PlayersSelection&, ValidationReport& report) {
+  AudioButtonControl::ValidateMusicPlayer(report);
 }
 
 void PlayersSelection::Describe(TypeBuilder<PlayersSelection>& t) {

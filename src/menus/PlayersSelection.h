@@ -25,6 +25,8 @@ class PlayersSelection final : public Component {
   /// The audio button: toggles the music.
   void AudioButtonFunction();
 
+  /// The music player in the scene.
+  static void Validate(const PlayersSelection& selection, ValidationReport& report);
   static void Describe(TypeBuilder<PlayersSelection>& t);
 };
 

@@ -6,6 +6,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/ScriptFault.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -75,6 +76,21 @@ void ShopSteps::CloseSelection(const Component& shop, Button& select, Button& bu
   else
     Debug::Log(shop.gameObject().Path() + ": the select button has no animator to play " +
                kSelectReverseState);
+}
+
+// The buttons and the prices are both indexed by item, and the buy button takes the item looked
+// at; the lock icon is shown and hidden for every button at the shop's start.
+void ShopSteps::ValidateItems(ValidationReport& report, std::string_view buttonsField,
+                              const std::vector<Ref<GameObject>>& buttons,
+                              const std::vector<int>& prices, int chIndex) {
+  if (!report.AtLeast(buttonsField, buttons.size(), 1, "")) return;
+  if (report.EachSet(buttonsField, buttons))
+    for (const Ref<GameObject>& button : buttons)
+      report.Children(buttonsField, *button, 1, "the lock icon");
+  report.SameSize("CharactersPrices", prices.size(), buttonsField, buttons.size());
+  if (chIndex < 0 || static_cast<size_t>(chIndex) >= buttons.size())
+    report.Breach("ChIndex", std::to_string(chIndex) + " is outside the " +
+                                 std::to_string(buttons.size()) + " items");
 }
 
 }  // namespace cp

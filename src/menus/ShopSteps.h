@@ -4,6 +4,7 @@
 // "BaseBallBat0"): 1 owned, 0 (or missing) locked, and any other value is left alone, so the
 // controls of such an item keep whatever state they had.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -14,6 +15,7 @@ class Button;
 class Text;
 
 class Component;
+class ValidationReport;
 
 class ShopSteps {
  public:
@@ -47,6 +49,12 @@ class ShopSteps {
   /// Hides the price panel and the buy button and plays the select button's closing animation.
   static void CloseSelection(const Component& shop, Button& select, Button& buy,
                              GameObject& pricePanel);
+  /// For the shops' Validate: the item buttons (the list named `buttonsField`) are set, each
+  /// with its lock icon; one price (CharactersPrices) per button; the item looked at (`chIndex`)
+  /// among them.
+  static void ValidateItems(ValidationReport& report, std::string_view buttonsField,
+                            const std::vector<Ref<GameObject>>& buttons,
+                            const std::vector<int>& prices, int chIndex);
 };
 
 }  // namespace cp

@@ -4,6 +4,7 @@
 #include "menus/ShopSteps.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
@@ -58,6 +59,14 @@ Routine WeaponSelection::ShowAlertPanel() {
   alert->SetActive(true);
   co_await Seconds(ShopSteps::kAlertSeconds);
   alert->SetActive(false);
+}
+
+// A look is shown by the index of its button, so there is one texture per button too.
+void WeaponSelection::Validate(const WeaponSelection& shop, ValidationReport& report) {
+  ShopSteps::ValidateItems(report, "weaponButtons", shop.weaponButtons, shop.CharactersPrices,
+                           shop.ChIndex);
+  report.SameSize("albedoTexture", shop.albedoTexture.size(), "weaponButtons",
+                  shop.weaponButtons.size());
 }
 
 void WeaponSelection::Describe(TypeBuilder<WeaponSelection>& t) {

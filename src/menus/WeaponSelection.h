@@ -48,6 +48,8 @@ class WeaponSelection final : public Component {
   /// Hides the select button.
   void SelectButtonFalse();
 
+  /// Every weapon button with its lock icon, its price and its look; ChIndex among them.
+  static void Validate(const WeaponSelection& shop, ValidationReport& report);
   static void Describe(TypeBuilder<WeaponSelection>& t);
 
  private:

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 
 namespace cp {
 
@@ -56,6 +57,13 @@ void ActivityManager::GetActivites() {
   const int count = Activities->childCount();
   Activity.assign(static_cast<size_t>(count), nullptr);
   for (int i = 0; i < count; ++i) Activity[static_cast<size_t>(i)] = &Activities->GetChild(i);
+}
+
+// Child i of the holder is level i + 1: with fewer children, a saved level past them switches
+// nothing on and the level never starts.
+void ActivityManager::Validate(const ActivityManager& manager, ValidationReport& report) {
+  if (report.Set("Activities", manager.Activities))
+    report.Children("Activities", *manager.Activities, kLevelCount, "one activity per level");
 }
 
 void ActivityManager::Describe(TypeBuilder<ActivityManager>& t) {

@@ -28,6 +28,8 @@ class ActivityManager final : public Component {
   void NexActivityUnlock();
   /// Stores `i` as the saved level index; switches nothing.
   void NexActivityUnlock(int i);
+  /// The holder is set and has an activity child per level.
+  static void Validate(const ActivityManager& manager, ValidationReport& report);
   static void Describe(TypeBuilder<ActivityManager>& t);
 
  private:

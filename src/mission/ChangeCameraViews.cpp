@@ -2,6 +2,7 @@
 
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/ui/Button.h"
 
 namespace cp {
@@ -33,6 +34,17 @@ void ChangeCameraViews::ChangeCameraView() {
 }
 
 void ChangeCameraViews::IsSupect(bool Sus) { IsSuspected = Sus; }
+
+// Every enable goes to view 0 through the glide and takes the button; every step to a later view
+// switches the overlay and its object.
+void ChangeCameraViews::Validate(const ChangeCameraViews& views, ValidationReport& report) {
+  report.AtLeast("CameraViews", views.CameraViews.size(), 1, "");
+  report.Set("movecamera", views.movecamera);
+  report.Set("CameraChangeButton", views.CameraChangeButton);
+  if (views.CameraViews.size() < 2) return;
+  report.Set("CameraUI", views.CameraUI);
+  report.Set("CamerObject", views.CamerObject);
+}
 
 void ChangeCameraViews::Describe(TypeBuilder<ChangeCameraViews>& t) {
   t.Field("CameraViews", &ChangeCameraViews::CameraViews)   // the viewpoints, first one at enable

@@ -31,6 +31,8 @@ class ChangeCameraViews final : public Component {
   /// Marks whether the case in view is a suspect.
   void IsSupect(bool Sus);
 
+  /// A first view, the camera glide and the button; with a second view, the overlay objects.
+  static void Validate(const ChangeCameraViews& views, ValidationReport& report);
   static void Describe(TypeBuilder<ChangeCameraViews>& t);
 };
 

@@ -5,6 +5,7 @@
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/Utf16.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/ui/Text.h"
 
 namespace cp {
@@ -74,6 +75,11 @@ Routine DialogueManager::ShowDialog() {
   SetPanelOpen(true);
   co_await Seconds(kPanelSeconds);
   SetPanelOpen(false);
+}
+
+// Every typed line and the level manager's task text are written into the label.
+void DialogueManager::Validate(const DialogueManager& manager, ValidationReport& report) {
+  report.Set("Dialogue", manager.Dialogue);
 }
 
 void DialogueManager::Describe(TypeBuilder<DialogueManager>& t) {

@@ -41,6 +41,8 @@ class DialogueManager final : public Component {
   /// Sets the panel animator's "Open" (a missing panel or animator is a fault of this call).
   void SetPanelOpen(bool open);
 
+  /// The label is set.
+  static void Validate(const DialogueManager& manager, ValidationReport& report);
   static void Describe(TypeBuilder<DialogueManager>& t);
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 
 namespace cp {
 
@@ -43,6 +44,13 @@ int MakeChildAObject::ListIndex(int choice, size_t size, const char* what, const
              std::to_string(choice) + " is outside " + list + " (size " + std::to_string(size) +
              "); using entry 0");
   return 0;
+}
+
+// A choice outside a list falls back to its entry 0, so each list needs that one at least.
+void MakeChildAObject::Validate(const MakeChildAObject& prop, ValidationReport& report) {
+  if (report.AtLeast("NewPosition", prop.NewPosition.size(), 1, ""))
+    report.EachSet("NewPosition", prop.NewPosition);
+  if (report.AtLeast("Parent", prop.Parent.size(), 1, "")) report.EachSet("Parent", prop.Parent);
 }
 
 void MakeChildAObject::Describe(TypeBuilder<MakeChildAObject>& t) {

@@ -22,6 +22,8 @@ class MakeChildAObject final : public Component {
   void MakeChildOfNewPosition(Transform* NewPosition1);
   /// As MakeChildOfNewPosition(), with i the chosen dog.
   void MakeChildOfDogPosition();
+  /// Both lists have entries, all set.
+  static void Validate(const MakeChildAObject& prop, ValidationReport& report);
   static void Describe(TypeBuilder<MakeChildAObject>& t);
 
  private:

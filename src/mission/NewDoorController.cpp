@@ -4,6 +4,7 @@
 #include "mission/ActionButtonProtocol.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Button.h"
 
@@ -26,6 +27,11 @@ void NewDoorController::OpenDoor() {
   status = !status;
   // The other side's bool goes through this side's animator: both sides share one.
   animator.SetBool(DoorName(newDoorController->door), false);
+}
+
+// Every press clears the other side's bool.
+void NewDoorController::Validate(const NewDoorController& side, ValidationReport& report) {
+  report.Set("newDoorController", side.newDoorController);
 }
 
 void NewDoorController::Describe(TypeBuilder<NewDoorController>& t) {

@@ -29,6 +29,8 @@ class NewDoorController final : public Component {
   void OpenDoor();
   /// This side's toggle state (true after an odd number of presses).
   bool Status() const { return status; }
+  /// The other side is set.
+  static void Validate(const NewDoorController& side, ValidationReport& report);
   static void Describe(TypeBuilder<NewDoorController>& t);
 
  private:

@@ -1,11 +1,13 @@
 #include "mission/TimelineManager.h"
 
 #include "core/CreationOrder.h"
+#include "core/GameManager.h"
 #include "platform/animation/PlayableDirector.h"
 #include "platform/animation/TimelineAsset.h"
 #include "platform/core/Debug.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
@@ -80,6 +82,17 @@ void TimelineManager::PlayFromTimelines(int index) {
 void TimelineManager::SkipCutscene() {
   // The constant is single precision, the subtraction double: 0.10000000149011612 s.
   playableDirector->SetTime(playableDirector->duration() - static_cast<double>(0.1f));
+}
+
+// Cutscenes are played by id, so the list holds one timeline per id; a shorter list would play
+// its last timeline for every id past its end. The player model is switched with every change of
+// mode, and the level manager hides the gameplay UI through the first group.
+void TimelineManager::Validate(const TimelineManager& manager, ValidationReport& report) {
+  report.AtLeast("Custscens", manager.Custscens.size(), kCutsceneCount,
+                 "one timeline per cutscene id");
+  if (!manager.Player && !report.Holds<GameManager>())
+    report.Breach("Player", "is not set, and no GameManager in the scene hands the player over");
+  if (report.AtLeast("Fade", manager.Fade.size(), 1, "")) report.EachSet("Fade", manager.Fade);
 }
 
 void TimelineManager::Describe(TypeBuilder<TimelineManager>& t) {

@@ -47,6 +47,9 @@ class TimelineManager final : public Component {
   /// Jumps the running timeline to 0.1 s (single precision) before its end; it plays on from there.
   void SkipCutscene();
 
+  /// A timeline per cutscene id; the player set, or a level manager in the scene to set it; a
+  /// first UI group for the level manager to hide.
+  static void Validate(const TimelineManager& manager, ValidationReport& report);
   static void Describe(TypeBuilder<TimelineManager>& t);
 
  private:

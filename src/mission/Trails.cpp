@@ -3,6 +3,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/ui/Image.h"
 
@@ -60,6 +61,17 @@ Routine Trails::StartTrails() {
     if (i >= trail.childCount()) i = 0;
     SetColor(SpriteObject(trail, i, 0), rgb, kLit);
     SetColor(SpriteObject(trail, i, 1), rgb, kDim);
+  }
+}
+
+void Trails::Validate(const Trails& trails, ValidationReport& report) {
+  for (const auto& child : trails.gameObject().children()) {
+    if (!report.Children("", *child, 2, "its two sprites")) continue;
+    for (int which = 0; which < 2; ++which) {
+      const GameObject& sprite = child->GetChild(which);
+      if (!sprite.GetComponent<SpriteRenderer>() && !sprite.GetComponent<Image>())
+        report.Breach("", "\"" + sprite.Path() + "\" has no SpriteRenderer or Image");
+    }
   }
 }
 

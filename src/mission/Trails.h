@@ -15,6 +15,8 @@ class Trails final : public Component {
   /// Starts the highlight from the beginning (routine "StartTrails").
   void OnEnable() override;
 
+  /// Every child of the object holds two sprites (SpriteRenderer or Image).
+  static void Validate(const Trails& trails, ValidationReport& report);
   static void Describe(TypeBuilder<Trails>& t);
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/ui/Button.h"
 
@@ -61,6 +62,15 @@ Routine WaitTrigger::invokefunctionWithOutButton() {
   co_await Seconds(lasteventwait);
   WaitEvent.Invoke();
   co_await NextFrame();
+}
+
+// Taking the waypoint hides the action button, and a waypoint taken by pressing shows it: the
+// button is the scene's own in car mode, else the level manager's, taken on the first frame.
+void WaitTrigger::Validate(const WaitTrigger& waypoint, ValidationReport& report) {
+  if (waypoint.ModeCar)
+    report.Set("actionbtn", waypoint.actionbtn);
+  else if (!report.Holds<GameManager>())
+    report.Breach("actionbtn", "ModeCar is off, and no GameManager in the scene lends its button");
 }
 
 void WaitTrigger::Describe(TypeBuilder<WaitTrigger>& t) {

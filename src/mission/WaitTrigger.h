@@ -26,6 +26,8 @@ class WaitTrigger final : public Component {
   void InvokeFunction();
   /// Fires the three lists in sequence, leaving the collider and the button alone.
   void SimpleInvokeWithOutButton();
+  /// With ModeCar the button is set; without, a level manager in the scene lends its own.
+  static void Validate(const WaitTrigger& waypoint, ValidationReport& report);
   static void Describe(TypeBuilder<WaitTrigger>& t);
 
  private:

@@ -1,12 +1,10 @@
 #include "security/BagInsideItems.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/GameManager.h"
 #include "platform/animation/Animator.h"
-#include "platform/core/Debug.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "security/Items.h"
 
 namespace cp {
@@ -46,11 +44,12 @@ void BagInsideItems::RejectItem() {
 }
 
 std::string BagInsideItems::ProblemWith(const std::vector<Ref<GameObject>>& items) {
-  if (items.empty()) return "BagItems is empty: a bag needs at least one item";
+  if (items.empty()) return "the list is empty: a bag needs at least one item";
   for (size_t i = 0; i < items.size(); ++i) {
-    const std::string entry = "BagItems[" + std::to_string(i) + "]";
-    if (!items[i]) return entry + " is missing";
-    if (!items[i]->GetComponent<Items>()) return entry + " (" + items[i]->Path() + ") has no Items";
+    const std::string entry = "entry " + std::to_string(i);
+    if (!items[i]) return entry + " is not set";
+    if (!items[i]->GetComponent<Items>())
+      return entry + " (\"" + items[i]->Path() + "\") has no Items";
   }
   return "";
 }
@@ -135,18 +134,16 @@ void BagInsideItems::PlayState(GameObject& object, const std::string& state) {
 
 void BagInsideItems::Show(const Ref<GameObject>& object, bool active) { object->SetActive(active); }
 
+// A bag without items, or with an item lacking Items, is reported when the scene loads; the
+// scene still loads, and the screening faults where it reaches the broken entry.
+void BagInsideItems::Validate(const BagInsideItems& bag, ValidationReport& report) {
+  const std::string problem = ProblemWith(bag.BagItems);
+  if (!problem.empty()) report.Breach("BagItems", problem);
+}
+
 void BagInsideItems::Describe(TypeBuilder<BagInsideItems>& t) {
-  t.Field("BagItems", &BagInsideItems::BagItems);  // objects with Items and "ItemFalse"; ≥ 1
-  // A bag without items, or with an item lacking Items, is reported when the scene loads; the
-  // scene still loads, and the screening faults where it reaches the broken entry.
-  FieldInfo& bagItems = t.Info().fields.back();
-  bagItems.read = [read = bagItems.read](Component& c, const nlohmann::json& j, LoadContext& ctx) {
-    read(c, j, ctx);
-    const std::string problem = ProblemWith(static_cast<BagInsideItems&>(c).BagItems);
-    if (!problem.empty())
-      Debug::Log("Scene data: " + c.gameObject().Path() + ": BagInsideItems.BagItems: " + problem);
-  };
-  t.Field("AcceptButton", &BagInsideItems::AcceptButton)         // button: accepts the item
+  t.Field("BagItems", &BagInsideItems::BagItems)  // objects with Items and "ItemFalse"; ≥ 1
+      .Field("AcceptButton", &BagInsideItems::AcceptButton)      // button: accepts the item
       .Field("RejectButton", &BagInsideItems::RejectButton)      // button: rejects the item
       .Field("FailEvents", &BagInsideItems::FailEvents)          // calls: forbidden item rejected
       .Field("CompleteEvents", &BagInsideItems::CompleteEvents)  // calls: last item accepted

@@ -35,6 +35,8 @@ class BagInsideItems final : public Component {
   void RejectItem();
   /// Empty when `items` is a valid bag, else what is wrong with it (reported at scene load).
   static std::string ProblemWith(const std::vector<Ref<GameObject>>& items);
+  /// At least one item, each set and carrying Items.
+  static void Validate(const BagInsideItems& bag, ValidationReport& report);
   static void Describe(TypeBuilder<BagInsideItems>& t);
 
  private:

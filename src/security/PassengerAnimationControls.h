@@ -14,6 +14,8 @@ class PassengerAnimationControls final : public Component {
 
   /// Stops the passenger named Name when its collider enters the zone.
   void OnTriggerEnter(Collider& other) override;
+  /// An object of the scene has the name Name and an Animator.
+  static void Validate(const PassengerAnimationControls& zone, ValidationReport& report);
   static void Describe(TypeBuilder<PassengerAnimationControls>& t);
 };
 

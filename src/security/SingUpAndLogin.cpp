@@ -5,6 +5,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Debug.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/ui/InputField.h"
 
 namespace cp {
@@ -69,6 +70,12 @@ Routine SingUpAndLogin::WrongInformationEnter() {
   InvalidInfo->SetActive(true);
   co_await Seconds(kNoticeTime);
   InvalidInfo->SetActive(false);
+}
+
+// An empty expected value is matched by an empty field: pressing login without typing would pass.
+void SingUpAndLogin::Validate(const SingUpAndLogin& login, ValidationReport& report) {
+  if (login.expectedUserName.empty()) report.Breach("expectedUserName", "is empty");
+  if (login.expectedPassword.empty()) report.Breach("expectedPassword", "is empty");
 }
 
 void SingUpAndLogin::Describe(TypeBuilder<SingUpAndLogin>& t) {

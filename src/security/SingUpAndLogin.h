@@ -29,6 +29,8 @@ class SingUpAndLogin final : public Component {
 
   /// Judges the typed pair (the login button's handler); every press is judged anew.
   void login();
+  /// The expected user name and password are both set.
+  static void Validate(const SingUpAndLogin& login, ValidationReport& report);
   static void Describe(TypeBuilder<SingUpAndLogin>& t);
 
  private:

@@ -88,6 +88,27 @@ TEST_F(ProcessTest, ValidateNamesFileObjectAndFieldOfABrokenScene) {
   EXPECT_EQ(good.status, 0) << good.err;
 }
 
+TEST_F(ProcessTest, ValidateFailsOnDataThatPlayOnlyWarnsAbout) {
+  // A bag without items builds, but its screening would fault once the bag is opened.
+  const fs::path assets = scratch_.Path() / "assets";
+  fs::create_directories(assets / "scenes");
+  std::ofstream(assets / "scenes" / "Bags.json") << R"({"objects": [{"name": "Bag",
+      "active": false, "components": [{"type": "BagInsideItems", "BagItems": []}]}]})";
+  const std::string line =
+      "scenes/Bags.json: Bag: BagInsideItems.BagItems: the list is empty: a bag needs at least one "
+      "item\n";
+
+  const Outcome check = Run({"--validate", "--assets", assets.string()});
+  EXPECT_EQ(check.status, 2);
+  EXPECT_EQ(check.err.rfind(line, 0), 0u) << check.err;
+
+  const Outcome play = Run({"--headless", "--assets", assets.string(), "--scene", "Bags",
+                            "--seconds", "1", "--data-dir", DataDir()});
+  EXPECT_EQ(play.status, 0) << play.err;
+  EXPECT_EQ(play.out, "Scene: Bags\n");
+  EXPECT_NE(play.err.find("Warning: " + line), std::string::npos) << play.err;
+}
+
 TEST_F(ProcessTest, ADataDirectoryThatCannotBeWrittenStopsTheStart) {
   std::ofstream(data_.Path() / "plain-file") << "not a directory";
   const Outcome o = Run(

@@ -289,9 +289,12 @@ TEST_F(BagSceneDataTest, ABagWithoutItemsOrWithAnUnmarkedItemIsReportedAtLoad) {
     std::string message;
   };
   const Case cases[] = {
-      {"no items", "[]", "Scene data: Bag: BagInsideItems.BagItems: BagItems is empty"},
+      {"no items", "[]",
+       "Warning: scenes/Bad.json: Bag: BagInsideItems.BagItems: the list is empty: a bag needs at "
+       "least one item"},
       {"unmarked item", R"(["Bag/Marked", "Bag/Plain"])",
-       "Scene data: Bag: BagInsideItems.BagItems: BagItems[1] (Bag/Plain) has no Items"},
+       "Warning: scenes/Bad.json: Bag: BagInsideItems.BagItems: entry 1 (\"Bag/Plain\") has no "
+       "Items"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -18,6 +18,7 @@ struct TypeInfo;
 struct RoutineState;
 template <class T>
 class TypeBuilder;
+class ValidationReport;
 
 class Component : public Object {
  public:

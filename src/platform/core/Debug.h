@@ -6,7 +6,8 @@
 namespace cp {
 
 /// The game's debug log: plain lines without levels. Tests read the lines back; the executable
-/// forwards them to standard error. Contained faults start with "Fault: ".
+/// forwards them to standard error. Contained faults start with "Fault: ", breaches of a loaded
+/// scene's data with "Warning: ".
 class Debug {
  public:
   using Sink = std::function<void(const std::string&)>;

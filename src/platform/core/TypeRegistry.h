@@ -7,6 +7,10 @@
 //      .Op("WrongDecision", &CheckPassenger::WrongDecision);
 //   }
 //
+// A class whose scene data has invariants also declares, just before Describe, a static
+// Validate(const T&, ValidationReport&) that the scene loader runs on every built scene
+// (platform/core/ValidationReport.h); Add finds it the way it finds Describe.
+//
 // Each subsystem puts its classes in the registry with one explicit list (register.cpp). The same
 // registry serves persistent calls of event lists, delayed calls by name and animation events.
 #include <functional>
@@ -26,6 +30,7 @@ namespace cp {
 
 class Component;
 class GameObject;
+class ValidationReport;
 struct TypeInfo;
 
 struct OpInfo {
@@ -51,6 +56,8 @@ struct TypeInfo {
   int creationOrder = 100;
   unsigned pointerHooks = 0;  // the pointer hooks the class overrides (PointerHook bits)
   std::function<std::unique_ptr<Component>()> create;  // empty for GameObject and base types
+  // Reports the breaches of a built component's scene data; empty when the class has no Validate.
+  std::function<void(const Component&, ValidationReport&)> validate;
   std::vector<FieldInfo> fields;
   std::vector<OpInfo> ops;
 
@@ -72,7 +79,8 @@ class TypeRegistry {
   TypeRegistry();
   TypeRegistry(const TypeRegistry&) = delete;
 
-  /// Registers component class T under `name` and runs T::Describe (if it has one).
+  /// Registers component class T under `name`, runs T::Describe and keeps T::Validate (each if
+  /// T declares one itself).
   template <class T>
   TypeBuilder<T> Add(std::string name);
   /// The type registered under `name`, or nullptr. "Behaviour" names the base of all components.
@@ -244,6 +252,11 @@ TypeBuilder<T> TypeRegistry::Add(std::string name) {
   }
   TypeBuilder<T> builder(*this, info);
   if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) T::Describe(builder);
+  // Only a Validate of T itself: one inherited from a registered base is run for the base.
+  if constexpr (requires { static_cast<void (*)(const T&, ValidationReport&)>(&T::Validate); })
+    info.validate = [](const Component& c, ValidationReport& report) {
+      T::Validate(static_cast<const T&>(c), report);
+    };
   return builder;
 }
 

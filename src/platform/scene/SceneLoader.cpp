@@ -6,11 +6,13 @@
 #include <set>
 
 #include "platform/core/Component.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/core/ValidationReport.h"
 #include "platform/storage/AssetDatabase.h"
 
 namespace cp {
@@ -372,11 +374,43 @@ class Builder final : public LoadContext {
   GameObject* base_ = nullptr;
 };
 
-}  // namespace
+// ---- The components' own checks ---------------------------------------------------------------
 
-std::unique_ptr<Scene> SceneLoader::LoadText(Engine& engine, const std::string& name,
-                                             const std::string& file, const std::string& text,
-                                             std::vector<std::string>& errors) {
+void CheckTree(const TypeRegistry& registry, const GameObject& object, ValidationReport& report) {
+  for (const auto& c : object.components()) {
+    const TypeInfo* type = registry.TypeOf(*c);
+    if (!type) continue;
+    report.Begin(*c, type->name);
+    for (const TypeInfo* t = type; t; t = t->base)
+      if (t->validate) Engine::Guard(c.get(), "Validate", [&] { t->validate(*c, report); });
+  }
+  for (const auto& child : object.children()) CheckTree(registry, *child, report);
+}
+
+// Runs every component's check on a built scene, in file order. The objects that survive scene
+// loads count as part of the scene: at run time they are there when it starts.
+void CheckComponents(Engine& engine, const Scene& scene, const std::string& file,
+                     std::vector<std::string>* breaches) {
+  ValidationReport report(engine.Registry(), file, scene, &engine.PersistentScene());
+  for (const auto& root : scene.roots()) CheckTree(engine.Registry(), *root, report);
+  for (const std::string& line : report.Lines()) {
+    if (breaches)
+      breaches->push_back(line);
+    else
+      Debug::Log("Warning: " + line);
+  }
+}
+
+// Where the breaches of the components' checks go: a list, the log, or nowhere (a prefab built
+// on its own, whose references the scenes that instance it often complete).
+struct Checks {
+  bool run = true;
+  std::vector<std::string>* breaches = nullptr;  // null: logged as warnings
+};
+
+std::unique_ptr<Scene> Build(Engine& engine, const std::string& name, const std::string& file,
+                             const std::string& text, std::vector<std::string>& errors,
+                             Checks checks) {
   const size_t before = errors.size();
   auto scene = std::make_unique<Scene>(name);
   scene->SetFile(file);
@@ -388,11 +422,22 @@ std::unique_ptr<Scene> SceneLoader::LoadText(Engine& engine, const std::string& 
     if (errors.size() == before) builder.SetFields();
   }
   if (errors.size() != before) return nullptr;
+  if (checks.run) CheckComponents(engine, *scene, file, checks.breaches);
   return scene;
 }
 
+}  // namespace
+
+std::unique_ptr<Scene> SceneLoader::LoadText(Engine& engine, const std::string& name,
+                                             const std::string& file, const std::string& text,
+                                             std::vector<std::string>& errors,
+                                             std::vector<std::string>* breaches) {
+  return Build(engine, name, file, text, errors, Checks{true, breaches});
+}
+
 std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, const std::string& name,
-                                         std::vector<std::string>& errors) {
+                                         std::vector<std::string>& errors,
+                                         std::vector<std::string>* breaches) {
   const std::string file = "scenes/" + name + ".json";
   std::string text, error;
   if (name.empty() || name.find('/') != std::string::npos ||
@@ -400,13 +445,17 @@ std::unique_ptr<Scene> SceneLoader::Load(Engine& engine, const std::string& name
     errors.push_back("scene \"" + name + "\": no such scene (" + file + ")");
     return nullptr;
   }
-  return LoadText(engine, name, file, text, errors);
+  return LoadText(engine, name, file, text, errors, breaches);
 }
 
 std::unique_ptr<Scene> SceneLoader::LoadPrefab(Engine& engine, const std::string& prefabPath,
                                                std::vector<std::string>& errors) {
+  // A prefab on its own is checked for what the loader checks (keys, types, fields, its own
+  // references), not for its components' invariants: the scenes that instance it often complete
+  // them through overrides, and the managers its components need live in those scenes. Every
+  // prefab that plays is inside a scene, where the checks run on it as placed.
   json doc = {{"objects", json::array({{{"name", "Prefab"}, {"prefab", prefabPath}}})}};
-  return LoadText(engine, prefabPath, prefabPath, doc.dump(), errors);
+  return Build(engine, prefabPath, prefabPath, doc.dump(), errors, Checks{false, nullptr});
 }
 
 std::vector<std::string> SceneLoader::ValidateAll(Engine& engine, int* filesChecked) {
@@ -426,7 +475,7 @@ std::vector<std::string> SceneLoader::ValidateAll(Engine& engine, int* filesChec
     }
   };
   each("scenes", [&](const std::string&, const fs::path& f) {
-    SceneLoader::Load(engine, f.stem().string(), errors);
+    SceneLoader::Load(engine, f.stem().string(), errors, &errors);
   });
   each("prefabs", [&](const std::string& rel, const fs::path&) {
     SceneLoader::LoadPrefab(engine, rel, errors);

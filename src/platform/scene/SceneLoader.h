@@ -14,6 +14,11 @@
 // References are paths from a top-level object ("Canvas/TaskPanel"), optionally naming a
 // component ("Managers#GameManager"); inside a prefab file they are relative to the prefab's
 // root ("." is the root itself). Assets are paths under assets/.
+//
+// A scene that loads is then handed, component by component, to the checks its classes declare
+// (platform/core/ValidationReport.h): what a component's data must hold for its operations to
+// work. Their breaches never stop the load; while playing they are logged as warnings, and
+// --validate counts them as errors.
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,17 +31,22 @@ class Scene;
 class SceneLoader {
  public:
   /// Builds the scene `name` from assets/scenes/<name>.json without starting it. On errors
-  /// returns nullptr and appends one message per error.
+  /// returns nullptr and appends one message per error. The breaches the components' checks find
+  /// in a built scene go to `breaches`, or to the log as "Warning: " lines when it is null.
   static std::unique_ptr<Scene> Load(Engine& engine, const std::string& name,
-                                     std::vector<std::string>& errors);
-  /// Builds a scene from a JSON text (`file` names it in messages).
+                                     std::vector<std::string>& errors,
+                                     std::vector<std::string>* breaches = nullptr);
+  /// Builds a scene from a JSON text (`file` names it in messages), as Load does.
   static std::unique_ptr<Scene> LoadText(Engine& engine, const std::string& name,
                                          const std::string& file, const std::string& text,
-                                         std::vector<std::string>& errors);
-  /// Builds a prefab file (under assets/) on its own, as a one-object scene.
+                                         std::vector<std::string>& errors,
+                                         std::vector<std::string>* breaches = nullptr);
+  /// Builds a prefab file (under assets/) on its own, as a one-object scene. The components'
+  /// checks do not run on it: they run where a scene instances the prefab.
   static std::unique_ptr<Scene> LoadPrefab(Engine& engine, const std::string& prefabPath,
                                            std::vector<std::string>& errors);
-  /// Validates every scene and prefab under the assets directory; returns all errors.
+  /// Validates every scene and prefab under the assets directory; returns all errors, the
+  /// breaches of the scenes' component checks among them.
   static std::vector<std::string> ValidateAll(Engine& engine, int* filesChecked = nullptr);
 };
 

@@ -1,0 +1,533 @@
+// The components' own checks of their scene data, run by the scene loader on every built scene:
+// one small fixture per component that holds everything its class needs, and one row per
+// invariant that breaks exactly one thing in it and names the line the load must report.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/soundHandler.h"
+#include "mission/Cutscene.h"
+#include "platform/scene/SceneLoader.h"
+#include "support/GameFixture.h"
+
+namespace cp::test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+// The cutscene player with `timelines` timelines (one per cutscene id by default); the timeline
+// moves "CutsceneCamera" and signals "Managers".
+std::string CutscenePlayer(int timelines = kCutsceneCount) {
+  std::string list;
+  for (int i = 0; i < timelines; ++i)
+    list += std::string(i ? ", " : "") + "\"timelines/Level1StartingTimeLine.json\"";
+  return R"({"type": "TimelineManager", "Fade": ["Hud"], "Custscens": [)" + list + "]}";
+}
+
+const std::string kMusic = R"({"name": "Music", "components": [{"type": "soundHandler"}]})";
+
+// The level manager with the managers it reaches, a complete player model and ten activities.
+std::string Level(const std::string& moreObjects = "") {
+  return R"({"objects": [
+  {"name": "Managers", "components": [
+    {"type": "GameManager", "Players": ["Players/P0"], "ObjectivePanel": "Objective",
+     "LevelTasks": ["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"],
+     "PickUp": "sounds/coin.wav"},
+    )" + CutscenePlayer() +
+         R"(,
+    {"type": "DialogueManager", "Dialogue": "Line"},
+    {"type": "ActivityManager", "Activities": "Activities"},
+    {"type": "SaveManager"}]},
+  {"name": "Players", "children": [{"name": "P0", "components": [
+    {"type": "Rigidbody"}, {"type": "VehicleEntryDriver"}, {"type": "NavigationMarker"},
+    {"type": "ThirdPersonUserInput"}]}]},
+  {"name": "Activities", "children": [
+    {"name": "L1"}, {"name": "L2"}, {"name": "L3"}, {"name": "L4"}, {"name": "L5"},
+    {"name": "L6"}, {"name": "L7"}, {"name": "L8"}, {"name": "L9"}, {"name": "L10"}]},
+  {"name": "Objective", "components": [{"type": "Animator"}]},
+  {"name": "Hud", "components": [{"type": "CanvasGroup"}]},
+  {"name": "Line", "components": [{"type": "Text"}]},
+  {"name": "CutsceneCamera"},
+  )" + moreObjects +
+         kMusic + "]}";
+}
+
+const std::string kWaypoints = R"(
+  {"name": "Car", "components": [{"type": "WaitTrigger", "ModeCar": true, "actionbtn": "Action"}]},
+  {"name": "Foot", "components": [{"type": "WaitTrigger"}]},
+  {"name": "Action", "components": [{"type": "Image"}, {"type": "Button"}]},
+  )";
+
+// The cutscene player of a scene without a level manager: its player comes from the scene data.
+std::string Cutscenes() {
+  std::string player = CutscenePlayer();
+  player.insert(player.find("\"Fade\""), R"("Player": "Officer", )");
+  return R"({"objects": [{"name": "Managers", "components": [)" + player + R"(]},
+  {"name": "Officer"}, {"name": "CutsceneCamera"},
+  {"name": "Hud", "components": [{"type": "CanvasGroup"}]}]})";
+}
+
+const std::string kMenu = R"({"objects": [
+  {"name": "Menu", "components": [{"type": "MainMenu",
+    "GangsterCharacters": "Gangsters", "PoliceCharacters": "Police",
+    "Position1": ["Marks/A", "Marks/B", "Marks/C"], "Position2": ["Marks/A", "Marks/B", "Marks/C"],
+    "PositionStart": ["Marks/A", "Marks/B", "Marks/C"], "NewView": ["Marks/A", "Marks/B"],
+    "BaseBallBatView": ["Marks/A", "Marks/B"], "MainMenuRandomChracter": ["Gangsters/G0"],
+    "MainMenuCanvas": "Canvas"}]},
+  {"name": "Gangsters", "children": [{"name": "G0"}, {"name": "G1"}, {"name": "G2"}]},
+  {"name": "Police", "children": [{"name": "P0"}, {"name": "P1"}, {"name": "P2"}]},
+  {"name": "Marks", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
+  {"name": "Camera", "components": [{"type": "Camera"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas", "worldCamera": "Camera"}]},
+  )" + kMusic + "]}";
+
+const std::string kLevelSelection = R"({"objects": [
+  {"name": "Selection", "components": [{"type": "LevelSelection", "levels": "Levels"}]},
+  {"name": "Levels", "children": [
+    {"name": "Level1", "children": [{"name": "Lock"}, {"name": "Open"}]},
+    {"name": "Level2", "children": [{"name": "Lock"}, {"name": "Open"}]}]},
+  )" + kMusic + "]}";
+
+const std::string kMenuControllers = R"({"objects": [
+  {"name": "Menu", "components": [{"type": "MenuManager"}, {"type": "PlayersSelection"}]},
+  )" + kMusic + "]}";
+
+const std::string kShops = R"({"objects": [
+  {"name": "Shops", "components": [
+    {"type": "MainMenuCharacterSelection", "CharactersPrices": [0, 1500],
+     "CharacterButtons": ["Buttons/B0", "Buttons/B1"], "ChIndex": 1},
+    {"type": "WeaponSelection", "CharactersPrices": [0, 200],
+     "weaponButtons": ["Buttons/B0", "Buttons/B1"],
+     "albedoTexture": ["textures/bat_wood.png", "textures/bat_camo.png"]}]},
+  {"name": "Buttons", "children": [
+    {"name": "B0", "children": [{"name": "Lock"}]}, {"name": "B1", "children": [{"name": "Lock"}]}]}]})";
+
+const std::string kViews = R"({"objects": [
+  {"name": "Views", "components": [{"type": "ChangeCameraViews",
+    "CameraViews": ["Marks/A", "Marks/B"], "movecamera": "Camera", "CameraChangeButton": "Next",
+    "CameraUI": "Overlay", "CamerObject": "Marks/B"}]},
+  {"name": "Marks", "children": [{"name": "A"}, {"name": "B"}]},
+  {"name": "Camera", "components": [{"type": "Camera"}, {"type": "MoveCamera"}]},
+  {"name": "Next", "components": [{"type": "Image"}, {"type": "Button"}]},
+  {"name": "Overlay"}]})";
+
+const std::string kTrail = R"({"objects": [
+  {"name": "Trail", "components": [{"type": "Trails"}], "children": [
+    {"name": "Step1", "children": [
+      {"name": "Left", "components": [{"type": "SpriteRenderer"}]},
+      {"name": "Right", "components": [{"type": "Image"}]}]}]}]})";
+
+const std::string kDeskZone = R"({"objects": [
+  {"name": "Zone", "components": [{"type": "PassengerAnimationControls", "Name": "Walker"}]},
+  {"name": "Queue", "children": [{"name": "Walker", "components": [{"type": "Animator"}]}]}]})";
+
+const std::string kBag = R"({"objects": [
+  {"name": "Bag", "components": [{"type": "BagInsideItems", "BagItems": ["Bag/Item"]}],
+   "children": [{"name": "Item", "components": [{"type": "Items"}]}, {"name": "Plain"}]}]})";
+
+const std::string kBomb = R"({"objects": [
+  {"name": "Bomb", "components": [{"type": "BombDiffuse",
+     "Particles": ["Fx/0", "Fx/1", "Fx/2", "Fx/3"],
+     "Buttons": ["Wires/0", "Wires/1", "Wires/2", "Wires/3"],
+     "Help": ["Hints/0", "Hints/1", "Hints/2"],
+     "UIButtons": ["Cuts/0", "Cuts/1", "Cuts/2", "Cuts/3"]}],
+   "children": [{"name": "CloseUp", "active": false}]},
+  {"name": "Fx", "children": [{"name": "0"}, {"name": "1"}, {"name": "2"}, {"name": "3"}]},
+  {"name": "Wires", "children": [
+    {"name": "0", "components": [{"type": "Animator"}]},
+    {"name": "1", "components": [{"type": "Animator"}]},
+    {"name": "2", "components": [{"type": "Animator"}]},
+    {"name": "3", "components": [{"type": "Animator"}]}]},
+  {"name": "Hints", "children": [{"name": "0"}, {"name": "1"}, {"name": "2"}]},
+  {"name": "Cuts", "children": [
+    {"name": "0", "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "1", "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "2", "components": [{"type": "Image"}, {"type": "Button"}]},
+    {"name": "3", "components": [{"type": "Image"}, {"type": "Button"}]}]},
+  {"name": "Loose"}]})";
+
+const std::string kDoor = R"({"objects": [
+  {"name": "Inside", "components": [{"type": "NewDoorController", "newDoorController": "Outside"}]},
+  {"name": "Outside", "components": [
+    {"type": "NewDoorController", "door": "DoorOutside", "newDoorController": "Inside"}]}]})";
+
+const std::string kProp = R"({"objects": [
+  {"name": "Prop", "components": [
+    {"type": "MakeChildAObject", "NewPosition": ["Slot"], "Parent": ["Hand"]}]},
+  {"name": "Slot"}, {"name": "Hand"}]})";
+
+const std::string kLogin = R"({"objects": [{"name": "Computer", "components": [
+  {"type": "SingUpAndLogin", "expectedUserName": "officer", "expectedPassword": "1234"}]}]})";
+
+// `scene` with its one occurrence of `from` replaced by `to`.
+std::string Break(std::string scene, const std::string& from, const std::string& to) {
+  const size_t at = scene.find(from);
+  if (at == std::string::npos || scene.find(from, at + 1) != std::string::npos) {
+    ADD_FAILURE() << "the fixture does not hold \"" << from << "\" exactly once";
+    return scene;
+  }
+  return scene.replace(at, from.size(), to);
+}
+
+class ComponentValidationTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    GameFixture::SetUp();
+    StartEmpty();
+  }
+  // The breaches the components' checks report on `scene`, which must otherwise load.
+  Lines Breaches(const std::string& scene) {
+    std::vector<std::string> errors, breaches;
+    const bool built = SceneLoader::LoadText(*engine_, "Test", "scenes/Test.json", scene, errors,
+                                             &breaches) != nullptr;
+    EXPECT_TRUE(built);
+    EXPECT_EQ(errors, Lines{});
+    return breaches;
+  }
+};
+
+TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
+  const struct {
+    const char* name;
+    std::string scene;
+  } fixtures[] = {
+      {"level", Level()},
+      {"level with waypoints", Level(kWaypoints)},
+      {"cutscenes", Cutscenes()},
+      {"main menu", kMenu},
+      {"level selection", kLevelSelection},
+      {"menu controllers", kMenuControllers},
+      {"shops", kShops},
+      {"camera views", kViews},
+      {"trail", kTrail},
+      {"desk zone", kDeskZone},
+      {"bag", kBag},
+      {"bomb", kBomb},
+      {"door", kDoor},
+      {"prop", kProp},
+      {"login", kLogin},
+  };
+  for (const auto& f : fixtures) {
+    SCOPED_TRACE(f.name);
+    EXPECT_EQ(Breaches(f.scene), Lines{});
+  }
+}
+
+TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComponentAndField) {
+  const std::string level = Level(), menu = kMenu, shops = kShops, bomb = kBomb;
+  const std::string noMusic = R"({"name": "Music"})";
+  const std::string inert = R"({"type": "Items"})";
+  const struct Case {
+    const char* name;
+    std::string scene;
+    Lines lines;
+  } cases[] = {
+      // ---- The level manager and the managers it reaches
+      {"no cutscene player",
+       Break(level, CutscenePlayer(), inert),
+       {"scenes/Test.json: Managers: GameManager: no TimelineManager in the scene to hand the "
+        "player to at creation"}},
+      {"no activity sequence",
+       Break(level, R"({"type": "ActivityManager", "Activities": "Activities"})", inert),
+       {"scenes/Test.json: Managers: GameManager: no ActivityManager in the scene to switch the "
+        "level on"}},
+      {"no save manager",
+       Break(level, R"({"type": "SaveManager"})", inert),
+       {"scenes/Test.json: Managers: GameManager: no SaveManager in the scene for the activity "
+        "sequence"}},
+      {"no dialogue manager",
+       Break(level, R"({"type": "DialogueManager", "Dialogue": "Line"})", inert),
+       {"scenes/Test.json: Managers: GameManager.LevelTasks: no DialogueManager in the scene to "
+        "leave the task text in"}},
+      {"no music player for the level",
+       Break(level, kMusic, noMusic),
+       {"scenes/Test.json: Managers: GameManager.AudioButton: no soundHandler (the music player) "
+        "in the scene or kept from an earlier one"}},
+      {"no player models",
+       Break(level, R"("Players": ["Players/P0"])", R"("Players": [])"),
+       {"scenes/Test.json: Managers: GameManager.Players: the list is empty"}},
+      {"a player model left out",
+       Break(level, R"("Players": ["Players/P0"])", R"("Players": [null])"),
+       {"scenes/Test.json: Managers: GameManager.Players: entry 0 is not set"}},
+      {"a player without a body",
+       Break(level, R"({"type": "Rigidbody"}, )", ""),
+       {"scenes/Test.json: Managers: GameManager.Players: \"Players/P0\" has no Rigidbody"}},
+      {"a player without an entry driver",
+       Break(level, R"({"type": "VehicleEntryDriver"}, )", ""),
+       {"scenes/Test.json: Managers: GameManager.Players: \"Players/P0\" has no "
+        "VehicleEntryDriver"}},
+      {"a player without a marker",
+       Break(level, R"({"type": "NavigationMarker"},)", ""),
+       {"scenes/Test.json: Managers: GameManager.Players: \"Players/P0\" has no "
+        "NavigationMarker"}},
+      {"a player without input",
+       Break(level, R"({"type": "NavigationMarker"},
+    {"type": "ThirdPersonUserInput"})",
+             R"({"type": "NavigationMarker"})"),
+       {"scenes/Test.json: Managers: GameManager.Players: \"Players/P0\" has no "
+        "ThirdPersonUserInput"}},
+      {"tasks for three levels",
+       Break(level, R"(["1", "2", "3", "4", "5", "6", "7", "8", "9", "10"])", R"(["1", "2", "3"])"),
+       {"scenes/Test.json: Managers: GameManager.LevelTasks: has 3 entries; 10 are needed (one "
+        "task per level)"}},
+      {"no objective panel",
+       Break(level, R"(, "ObjectivePanel": "Objective")", ""),
+       {"scenes/Test.json: Managers: GameManager.ObjectivePanel: is not set"}},
+      {"an objective panel that cannot open",
+       Break(level, R"({"name": "Objective", "components": [{"type": "Animator"}]})",
+             R"({"name": "Objective"})"),
+       {"scenes/Test.json: Managers: GameManager.ObjectivePanel: \"Objective\" has no "
+        "Animator"}},
+      {"no pick-up sound",
+       Break(level, R"(,
+     "PickUp": "sounds/coin.wav")",
+             ""),
+       {"scenes/Test.json: Managers: GameManager.PickUp: is not set"}},
+      {"a cutscene list shorter than the ids",
+       Break(level, CutscenePlayer(), CutscenePlayer(2)),
+       {"scenes/Test.json: Managers: TimelineManager.Custscens: has 2 entries; 26 are needed "
+        "(one timeline per cutscene id)"}},
+      {"no cutscenes",
+       Break(level, CutscenePlayer(), CutscenePlayer(0)),
+       {"scenes/Test.json: Managers: TimelineManager.Custscens: the list is empty; 26 are "
+        "needed (one timeline per cutscene id)"}},
+      {"no UI group to hide",
+       Break(level, R"("Fade": ["Hud"])", R"("Fade": [])"),
+       {"scenes/Test.json: Managers: TimelineManager.Fade: the list is empty"}},
+      {"no player and no level manager",
+       Break(Cutscenes(), R"("Player": "Officer", )", ""),
+       {"scenes/Test.json: Managers: TimelineManager.Player: is not set, and no GameManager in "
+        "the scene hands the player over"}},
+      {"an activity missing",
+       Break(level, R"(, {"name": "L10"})", ""),
+       {"scenes/Test.json: Managers: ActivityManager.Activities: \"Activities\" has 9 children; "
+        "10 are needed (one activity per level)"}},
+      {"no activity holder",
+       Break(level, R"({"type": "ActivityManager", "Activities": "Activities"})",
+             R"({"type": "ActivityManager"})"),
+       {"scenes/Test.json: Managers: ActivityManager.Activities: is not set"}},
+      {"no dialogue label",
+       Break(level, R"({"type": "DialogueManager", "Dialogue": "Line"})",
+             R"({"type": "DialogueManager"})"),
+       {"scenes/Test.json: Managers: DialogueManager.Dialogue: is not set"}},
+      // ---- Waypoints
+      {"a car waypoint without its button",
+       Break(Level(kWaypoints), R"("ModeCar": true, "actionbtn": "Action")", R"("ModeCar": true)"),
+       {"scenes/Test.json: Car: WaitTrigger.actionbtn: is not set"}},
+      {"a waypoint without a level manager",
+       R"({"objects": [{"name": "Foot", "components": [{"type": "WaitTrigger"}]}]})",
+       {"scenes/Test.json: Foot: WaitTrigger.actionbtn: ModeCar is off, and no GameManager in the "
+        "scene lends its button"}},
+      // ---- The main menu
+      {"no music player for the main menu",
+       Break(menu, kMusic, noMusic),
+       {"scenes/Test.json: Menu: MainMenu.AudioButton: no soundHandler (the music player) in the "
+        "scene or kept from an earlier one"}},
+      {"a group of two models",
+       Break(menu, R"(, {"name": "G2"})", ""),
+       {"scenes/Test.json: Menu: MainMenu.GangsterCharacters: \"Gangsters\" has 2 children; 3 "
+        "are needed (models 0 to 2)"}},
+      {"no police group",
+       Break(menu, R"(, "PoliceCharacters": "Police")", ""),
+       {"scenes/Test.json: Menu: MainMenu.PoliceCharacters: is not set"}},
+      {"two waiting marks",
+       Break(menu, R"("Position1": ["Marks/A", "Marks/B", "Marks/C"])",
+             R"("Position1": ["Marks/A", "Marks/B"])"),
+       {"scenes/Test.json: Menu: MainMenu.Position1: has 2 entries; 3 are needed (a waiting mark "
+        "per model)"}},
+      {"two front marks",
+       Break(menu, R"("Position2": ["Marks/A", "Marks/B", "Marks/C"])",
+             R"("Position2": ["Marks/A", "Marks/B"])"),
+       {"scenes/Test.json: Menu: MainMenu.Position2: has 2 entries; 3 are needed (a front mark "
+        "per model)"}},
+      {"two start marks",
+       Break(menu, R"("PositionStart": ["Marks/A", "Marks/B", "Marks/C"])",
+             R"("PositionStart": ["Marks/A", "Marks/B"])"),
+       {"scenes/Test.json: Menu: MainMenu.PositionStart: has 2 entries; 3 are needed (a start "
+        "mark per model)"}},
+      {"one view",
+       Break(menu, R"("NewView": ["Marks/A", "Marks/B"])", R"("NewView": ["Marks/A"])"),
+       {"scenes/Test.json: Menu: MainMenu.NewView: has 1 entry; 2 are needed (the away and the "
+        "main-panel view)"}},
+      {"one bat mark",
+       Break(menu, R"("BaseBallBatView": ["Marks/A", "Marks/B"])",
+             R"("BaseBallBatView": ["Marks/A"])"),
+       {"scenes/Test.json: Menu: MainMenu.BaseBallBatView: has 1 entry; 2 are needed (the rest "
+        "and leaving marks)"}},
+      {"no model to show",
+       Break(menu, R"("MainMenuRandomChracter": ["Gangsters/G0"])",
+             R"("MainMenuRandomChracter": [])"),
+       {"scenes/Test.json: Menu: MainMenu.MainMenuRandomChracter: the list is empty"}},
+      {"a canvas without its camera",
+       Break(menu, R"({"type": "Canvas", "worldCamera": "Camera"})", R"({"type": "Canvas"})"),
+       {"scenes/Test.json: Menu: MainMenu.MainMenuCanvas: \"Canvas\" has no world camera"}},
+      // ---- Level selection and the menu controllers
+      {"a level button without its unlocked look",
+       Break(kLevelSelection,
+             R"({"name": "Level2", "children": [{"name": "Lock"}, {"name": "Open"}]})",
+             R"({"name": "Level2", "children": [{"name": "Lock"}]})"),
+       {"scenes/Test.json: Selection: LevelSelection.levels: \"Levels/Level2\" has 1 child; 2 are "
+        "needed (the lock overlay and the unlocked look)"}},
+      {"no music player for level selection",
+       Break(kLevelSelection, kMusic, noMusic),
+       {"scenes/Test.json: Selection: LevelSelection.AudioButton: no soundHandler (the music "
+        "player) in the scene or kept from an earlier one"}},
+      {"no music player for the menu controllers",
+       Break(kMenuControllers, kMusic, noMusic),
+       {"scenes/Test.json: Menu: MenuManager.AudioButton: no soundHandler (the music player) in "
+        "the scene or kept from an earlier one",
+        "scenes/Test.json: Menu: PlayersSelection.AudioButton: no soundHandler (the music player) "
+        "in the scene or kept from an earlier one"}},
+      // ---- The shops
+      {"a character without a price",
+       Break(shops, R"("CharactersPrices": [0, 1500])", R"("CharactersPrices": [0])"),
+       {"scenes/Test.json: Shops: MainMenuCharacterSelection.CharactersPrices: has 1 entry and "
+        "CharacterButtons has 2; they are indexed alike"}},
+      {"a character looked at past the buttons",
+       Break(shops, R"("ChIndex": 1)", R"("ChIndex": 2)"),
+       {"scenes/Test.json: Shops: MainMenuCharacterSelection.ChIndex: 2 is outside the 2 items"}},
+      {"no character buttons",
+       Break(shops, R"("CharacterButtons": ["Buttons/B0", "Buttons/B1"])",
+             R"("CharacterButtons": [])"),
+       {"scenes/Test.json: Shops: MainMenuCharacterSelection.CharacterButtons: the list is "
+        "empty"}},
+      {"a button without its lock icon",
+       Break(shops, R"({"name": "B1", "children": [{"name": "Lock"}]})", R"({"name": "B1"})"),
+       {"scenes/Test.json: Shops: MainMenuCharacterSelection.CharacterButtons: \"Buttons/B1\" has "
+        "0 children; 1 is needed (the lock icon)",
+        "scenes/Test.json: Shops: WeaponSelection.weaponButtons: \"Buttons/B1\" has 0 children; 1 "
+        "is needed (the lock icon)"}},
+      {"a weapon without a price",
+       Break(shops, R"("CharactersPrices": [0, 200])", R"("CharactersPrices": [0])"),
+       {"scenes/Test.json: Shops: WeaponSelection.CharactersPrices: has 1 entry and "
+        "weaponButtons has 2; they are indexed alike"}},
+      {"a weapon without a look",
+       Break(shops, R"(["textures/bat_wood.png", "textures/bat_camo.png"])",
+             R"(["textures/bat_wood.png"])"),
+       {"scenes/Test.json: Shops: WeaponSelection.albedoTexture: has 1 entry and weaponButtons "
+        "has 2; they are indexed alike"}},
+      // ---- Desk, camera views and trails
+      {"no camera views",
+       Break(kViews, R"(["Marks/A", "Marks/B"])", "[]"),
+       {"scenes/Test.json: Views: ChangeCameraViews.CameraViews: the list is empty"}},
+      {"no camera glide",
+       Break(kViews, R"("movecamera": "Camera", )", ""),
+       {"scenes/Test.json: Views: ChangeCameraViews.movecamera: is not set"}},
+      {"no view button",
+       Break(kViews, R"("CameraChangeButton": "Next",)", ""),
+       {"scenes/Test.json: Views: ChangeCameraViews.CameraChangeButton: is not set"}},
+      {"no overlay",
+       Break(kViews, R"("CameraUI": "Overlay", )", ""),
+       {"scenes/Test.json: Views: ChangeCameraViews.CameraUI: is not set"}},
+      {"no overlay object",
+       Break(kViews, R"(, "CamerObject": "Marks/B")", ""),
+       {"scenes/Test.json: Views: ChangeCameraViews.CamerObject: is not set"}},
+      {"a trail step with one sprite",
+       Break(kTrail, R"(,
+      {"name": "Right", "components": [{"type": "Image"}]})",
+             ""),
+       {"scenes/Test.json: Trail: Trails: \"Trail/Step1\" has 1 child; 2 are needed (its two "
+        "sprites)"}},
+      {"a trail sprite without a picture",
+       Break(kTrail, R"({"name": "Right", "components": [{"type": "Image"}]})",
+             R"({"name": "Right"})"),
+       {"scenes/Test.json: Trail: Trails: \"Trail/Step1/Right\" has no SpriteRenderer or Image"}},
+      {"a desk zone for nobody",
+       Break(kDeskZone, R"("Name": "Walker")", R"("Name": "Nobody")"),
+       {"scenes/Test.json: Zone: PassengerAnimationControls.Name: no object in the scene is "
+        "named \"Nobody\""}},
+      {"a passenger who cannot stop",
+       Break(kDeskZone, R"({"name": "Walker", "components": [{"type": "Animator"}]})",
+             R"({"name": "Walker"})"),
+       {"scenes/Test.json: Zone: PassengerAnimationControls.Name: no object named \"Walker\" has "
+        "an Animator"}},
+      // ---- Bags and the bomb
+      {"an empty bag",
+       Break(kBag, R"(["Bag/Item"])", "[]"),
+       {"scenes/Test.json: Bag: BagInsideItems.BagItems: the list is empty: a bag needs at least "
+        "one item"}},
+      {"an unmarked item",
+       Break(kBag, R"(["Bag/Item"])", R"(["Bag/Item", "Bag/Plain"])"),
+       {"scenes/Test.json: Bag: BagInsideItems.BagItems: entry 1 (\"Bag/Plain\") has no Items"}},
+      {"a bomb without its close-up",
+       Break(bomb, R"(,
+   "children": [{"name": "CloseUp", "active": false}])",
+             ""),
+       {"scenes/Test.json: Bomb: BombDiffuse: \"Bomb\" has 0 children; 1 is needed (the bomb "
+        "close-up)"}},
+      {"two hints",
+       Break(bomb, R"(["Hints/0", "Hints/1", "Hints/2"])", R"(["Hints/0", "Hints/1"])"),
+       {"scenes/Test.json: Bomb: BombDiffuse.Help: has 2 entries; 3 are needed (the blue, yellow "
+        "and green hints)"}},
+      {"hints without a group",
+       Break(bomb, R"(["Hints/0", )", R"(["Loose", )"),
+       {"scenes/Test.json: Bomb: BombDiffuse.Help: \"Loose\" is not under a hint group"}},
+      {"three wire effects",
+       Break(bomb, R"(, "Fx/3"])", "]"),
+       {"scenes/Test.json: Bomb: BombDiffuse.Particles: has 3 entries; 4 are needed (one per "
+        "wire, red last)"}},
+      {"a bomb without its red wire",
+       Break(bomb, R"(, "Wires/3"])", "]"),
+       {"scenes/Test.json: Bomb: BombDiffuse.Buttons: has 3 entries; 4 are needed (one per wire, "
+        "red last)"}},
+      {"a wire that cannot animate",
+       Break(bomb, R"({"name": "3", "components": [{"type": "Animator"}]})", R"({"name": "3"})"),
+       {"scenes/Test.json: Bomb: BombDiffuse.Buttons: \"Wires/3\" has no Animator"}},
+      {"three cut buttons",
+       Break(bomb, R"(, "Cuts/3"])", "]"),
+       {"scenes/Test.json: Bomb: BombDiffuse.UIButtons: has 3 entries; 4 are needed (one per "
+        "wire, red last)"}},
+      // ---- Doors, props and the login
+      {"a door side without the other",
+       Break(kDoor, R"(, "newDoorController": "Inside")", ""),
+       {"scenes/Test.json: Outside: NewDoorController.newDoorController: is not set"}},
+      {"a prop without slots",
+       Break(kProp, R"(["Slot"])", "[]"),
+       {"scenes/Test.json: Prop: MakeChildAObject.NewPosition: the list is empty"}},
+      {"a prop without parents",
+       Break(kProp, R"(["Hand"])", "[]"),
+       {"scenes/Test.json: Prop: MakeChildAObject.Parent: the list is empty"}},
+      {"a login without its pair",
+       Break(kLogin, R"(, "expectedUserName": "officer", "expectedPassword": "1234")", ""),
+       {"scenes/Test.json: Computer: SingUpAndLogin.expectedUserName: is empty",
+        "scenes/Test.json: Computer: SingUpAndLogin.expectedPassword: is empty"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Breaches(c.scene), c.lines);
+  }
+}
+
+// The objects that survive scene loads are part of the scene a check looks at: the music player
+// the splash keeps serves every later scene.
+TEST_F(ComponentValidationTest, AManagerKeptFromAnEarlierSceneCounts) {
+  const std::string withoutMusic = Break(Level(), kMusic, R"({"name": "Music"})");
+  EXPECT_EQ(Breaches(withoutMusic).size(), 1u) << "nothing kept yet";
+  GameObject& kept = engine_->CreateObject("KeptMusic");
+  kept.AddComponent<soundHandler>();
+  DontDestroyOnLoad(kept);
+  EXPECT_EQ(Breaches(withoutMusic), Lines{});
+}
+
+// While playing, a breach is one warning line: the scene still loads and starts, and play goes
+// on until the broken entry is reached.
+TEST_F(ComponentValidationTest, APlayingLoadWarnsAndStillStartsTheScene) {
+  WriteScene("Calm", R"({"objects": [{"name": "Calm"}]})");
+  WriteScene("Bomb", Break(kBomb, R"(, "Wires/3"])", "]"));
+  Start("Calm");
+  Debug::Clear();
+  engine_->Scenes().Request("Bomb");
+  Frames(2);
+  EXPECT_EQ(ActiveScene(), "Bomb");
+  EXPECT_TRUE(Debug::Contains(
+      "Warning: scenes/Bomb.json: Bomb: BombDiffuse.Buttons: has 3 entries; 4 are needed (one per "
+      "wire, red last)"))
+      << ::testing::PrintToString(Debug::Lines());
+  Frame();
+  EXPECT_TRUE(Find("Bomb/CloseUp").activeSelf()) << "the bomb's first frame ran";
+  EXPECT_EQ(Faults(), Lines{});
+}
+
+}  // namespace
+}  // namespace cp::test
