@@ -235,6 +235,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::WalkTo(const json& args, double wi
     events.PointerMove(kJoystickFinger, finger);
     return false;
   });
+  // A joystick hidden on the way (a cutscene taking the controls) lets go of the finger.
+  const bool held = stick && stick->IsHeld();
   events.PointerUp(kJoystickFinger, finger);
   Frame();
   if (arrived) return Outcome::Ok;
@@ -244,7 +246,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::WalkTo(const json& args, double wi
                                    : "the joystick") +
              " was destroyed on the way";
   else
-    detail = "still " + Number(std::round(offset().Magnitude() * 100) / 100) + " m away";
+    detail = "still " + Number(std::round(offset().Magnitude() * 100) / 100) + " m away" +
+             (held ? "" : " (the joystick let go of the finger)");
   return Outcome::Failed;
 }
 

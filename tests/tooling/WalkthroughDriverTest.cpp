@@ -285,7 +285,8 @@ TEST_F(WalkthroughDriverTest, WalkToSteersThePlayerWithTheJoystickAndGivesUpAfte
 
   EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"walkTo": "FarAway", "within": 2}]})"), 1);
   EXPECT_NE(log_.str().find("FAILED: still "), std::string::npos) << log_.str();
-  EXPECT_NE(log_.str().find(" m away"), std::string::npos) << log_.str();
+  EXPECT_NE(log_.str().find(" m away\n"), std::string::npos)
+      << "the finger held the joystick to the end: " << log_.str();
 }
 
 TEST_F(WalkthroughDriverTest, WalkToFailsWhenNoJoystickTakesTheFinger) {
