@@ -1,6 +1,6 @@
 #pragma once
 // The walkthrough driver: plays a scripted player through the same input path as a finger (UI
-// pointer and text input through the EventSystem, the joystick through MoveInput) at a fixed
+// pointer and text input through the EventSystem, the on-screen joystick included) at a fixed
 // step of 1/60 s, printing each step as it goes. The same script with the same seed prints the
 // same log.
 //
@@ -26,8 +26,11 @@
 //   {"type": PATH, "text": T}             press the input field, then type T
 //   {"key": NAME}                         press a key ("return", "backspace", "a", ...)
 //   {"walkTo": PATH, "player"?: PATH, "radius"?: R}   steer the player (default: the object with
-//                                         ThirdPersonUserInput) with the joystick until within
-//                                         R metres (default 0.75) of the object
+//                                         ThirdPersonUserInput) until within R metres (default
+//                                         0.75) of the object, by pressing the scene's
+//                                         OnScreenJoystick, dragging its knob toward the object
+//                                         and lifting the finger at the end (fails when the scene
+//                                         shows no joystick or the press does not reach it)
 //   {"waitActive": PATH}                  until the object is active in the hierarchy
 //   {"waitText": PATH, "contains"|"equals": T}   until the object's Text shows T
 //   {"wait": S}                           let S seconds of game time pass
@@ -74,6 +77,7 @@ class WalkthroughDriver {
   static constexpr double kWalkTimeout = 30;  // game seconds a walk may take by default
   static constexpr const char* kFirstScene = "Splash";
   static constexpr double kBootSeconds = 0.5;  // splash time before a level starts
+  static constexpr int kJoystickFinger = 1;    // the pointer walkTo steers with (taps use 0)
 
   struct Step {
     std::string kind;

@@ -1,5 +1,5 @@
 // The handlers behind the walkthrough's step kinds: presses, typing, keys and walks go through
-// the same input path as a finger (the EventSystem, the joystick through MoveInput), and the
+// the same input path as a finger (the EventSystem, the on-screen joystick included), and the
 // checks read what the player would see or what the game stored. The table that names them is
 // in WalkthroughDriver.cpp.
 #include <algorithm>
@@ -10,7 +10,6 @@
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
-#include "platform/device/MoveInput.h"
 #include "platform/packages/AdOverlay.h"
 #include "platform/packages/AnalyticsService.h"
 #include "platform/packages/InterstitialAdNetwork.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Text.h"
 #include "tooling/WalkthroughDriver.h"
 #include "tooling/WalkthroughFormat.h"
@@ -52,9 +52,9 @@ GameObject* FindWith(const std::vector<std::unique_ptr<GameObject>>& objects) {
   return nullptr;
 }
 
-// Points the joystick along `offset` (flat, not zero) as the player's camera sees it; the user
-// input turns it back into a world direction for the motor.
-void PointJoystick(GameObject& player, const Vec3& offset) {
+// The joystick deflection (length 1) that walks the player along `offset` (flat, not zero) as
+// the player's camera sees it; the user input turns it back into a world direction for the motor.
+Vec2 DeflectionToward(GameObject& player, const Vec3& offset) {
   Vec3 forward{0, 0, 1}, right{1, 0, 0};
   if (auto* input = player.GetComponent<ThirdPersonUserInput>())
     if (Transform* view = input->cameraTransform.Get()) {
@@ -66,7 +66,7 @@ void PointJoystick(GameObject& player, const Vec3& offset) {
       }
     }
   const Vec3 dir = offset / offset.Magnitude();
-  MoveInput::SetJoystick({Vec3::Dot(dir, right), Vec3::Dot(dir, forward)});
+  return {Vec3::Dot(dir, right), Vec3::Dot(dir, forward)};
 }
 
 bool EventLogged(const std::string& name) {
@@ -188,6 +188,9 @@ GameObject* WalkthroughDriver::FindPlayer(const json& args, std::string& detail)
   return player;
 }
 
+// The walk steers as a player's thumb does: it presses the on-screen joystick, drags the knob
+// toward the target (re-aimed every frame as the player and the camera turn) and lifts the finger
+// at the end, so every walk also proves that the joystick moves the player.
 WalkthroughDriver::Outcome WalkthroughDriver::WalkTo(const json& args, double within,
                                                      std::string& detail) {
   const std::string path = args["walkTo"];
@@ -199,24 +202,52 @@ WalkthroughDriver::Outcome WalkthroughDriver::WalkTo(const json& args, double wi
     detail = "no object " + Quoted(path);
     return Outcome::Failed;
   }
+  GameObject* stickObject = FindWith<OnScreenJoystick>(engine_.ActiveScene().roots());
+  if (!stickObject) {
+    detail = "no active OnScreenJoystick to steer with";
+    return Outcome::Failed;
+  }
+  Ref<OnScreenJoystick> stick = stickObject->GetComponent<OnScreenJoystick>();
+  Vec2 centre;
+  if (!EventSystem::ScreenCenterOf(*stickObject, centre, &detail) ||
+      !Reaches(*stickObject, centre, detail))
+    return Outcome::Failed;
+  EventSystem& events = EventSystem::Current();
+  events.PointerDown(kJoystickFinger, centre);
+  Frame();
+  if (!stick || !stick->IsHeld()) {
+    events.PointerUp(kJoystickFinger, centre);
+    Frame();
+    detail = "the joystick did not take the finger" + (detail.empty() ? "" : ": " + detail);
+    return Outcome::Failed;
+  }
   auto offset = [&] {
     Vec3 d = target->transform().position() - player->transform().position();
     d.y = 0;
     return d;
   };
+  Vec2 finger = centre;
   const bool arrived = StepUntil(within, [&] {
-    if (!player || !target) return false;
+    if (!player || !target || !stick) return false;
     const Vec3 d = offset();
     if (d.Magnitude() <= radius) return true;
-    PointJoystick(*player, d);
+    finger = centre + DeflectionToward(*player, d) * stick->ScreenRadius();
+    events.PointerMove(kJoystickFinger, finger);
     return false;
   });
-  MoveInput::SetJoystick({0, 0});
+  // A joystick hidden on the way (a cutscene taking the controls) lets go of the finger.
+  const bool held = stick && stick->IsHeld();
+  events.PointerUp(kJoystickFinger, finger);
+  Frame();
   if (arrived) return Outcome::Ok;
-  if (!player || !target)
-    detail = std::string(!player ? "the player" : "the target") + " was destroyed on the way";
+  if (!player || !target || !stick)
+    detail = std::string(!player   ? "the player"
+                         : !target ? "the target"
+                                   : "the joystick") +
+             " was destroyed on the way";
   else
-    detail = "still " + Number(std::round(offset().Magnitude() * 100) / 100) + " m away";
+    detail = "still " + Number(std::round(offset().Magnitude() * 100) / 100) + " m away" +
+             (held ? "" : " (the joystick let go of the finger)");
   return Outcome::Failed;
 }
 

@@ -2,12 +2,15 @@
 // layer, handed to the UI event system and delivered in the next frame's input step.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
+#include <string>
 
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Time.h"
+#include "platform/core/Transform.h"
 #include "platform/device/MoveInput.h"
 #include "platform/storage/PrefStore.h"
 #include "platform/ui/Button.h"
@@ -165,6 +168,85 @@ TEST_F(InputTest, OneFingerSteersWithTheJoystickWhileAnotherPressesAButton) {
   presenter_->PushKey("d", false);
   PumpAndFrame();
   EXPECT_EQ(MoveInput::Axes(), (Vec2{0, 0}));
+}
+
+// A player on a floor, the joystick bottom left (knob included as a touch target, so a press on
+// the knob must climb to the ring's joystick) and an attack button bottom right.
+std::string PlayerScene() {
+  return std::string(R"({"objects": [)") + test::kStage + R"(,
+    {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [40, 1, 40]}]},
+    {"name": "Player", "components": [
+       {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.4, "height": 1.8},
+       {"type": "Rigidbody"}, {"type": "ThirdPersonCharacter", "moveSpeed": 2}, {"type": "ThirdPersonUserInput"}]},
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
+     "children": [
+      {"name": "Stick", "components": [
+         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [40, 40], "sizeDelta": [200, 200]},
+         {"type": "Image", "sprite": "sprites/ui/ring.png"}, {"type": "OnScreenJoystick", "knob": "Canvas/Stick/Knob"}],
+       "children": [{"name": "Knob", "components": [{"type": "RectTransform", "sizeDelta": [90, 90]},
+                                                    {"type": "Image", "sprite": "sprites/ui/circle.png"}]}]},
+      {"name": "Attack", "components": [
+         {"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "pivot": [1, 0], "anchoredPosition": [-40, 40], "sizeDelta": [160, 160]},
+         {"type": "Image", "sprite": "sprites/ui/circle.png"}, {"type": "Button"}]}]}]})";
+}
+
+TEST_F(InputTest, DraggingTheJoystickWalksThePlayerUntilTheFingerLifts) {
+  Show("Walk", PlayerScene());
+  MoveInput::Reset();
+  int attacks = 0;
+  Get<Button>("Canvas/Attack").onClick.AddListener([&] { ++attacks; });
+  Run(0.5);  // settle on the floor
+  auto player = [&] { return Find("Player").transform().position(); };
+  auto flat = [](Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); };
+  // 200 canvas units of ring are 100 pixels in the half-size window: a 50-pixel radius.
+  const Vec2 knob = RectOf("Canvas/Stick/Knob").center();
+  const Vec2 attack = RectOf("Canvas/Attack").center();
+  auto expectStopsWhenLetGo = [&](const char* what) {
+    SCOPED_TRACE(what);
+    EXPECT_EQ(MoveInput::Axes(), (Vec2{0, 0}));
+    EXPECT_NEAR(RectOf("Canvas/Stick/Knob").center().x, knob.x, 0.5f) << "the knob re-centres";
+    EXPECT_NEAR(RectOf("Canvas/Stick/Knob").center().y, knob.y, 0.5f);
+    Run(0.25);
+    const Vec3 stopped = player();
+    Run(0.5);
+    EXPECT_NEAR(flat(player(), stopped), 0.0f, 1e-3f);
+  };
+
+  // The mouse: press on the knob, drag it up by a few pixels, then by half the radius.
+  presenter_->PushMouseButton(true, knob);
+  presenter_->PushMouseMotion(knob + Vec2{0, 5});
+  PumpAndFrame();
+  EXPECT_NEAR(MoveInput::Axes().y, 0.1f, 1e-3f)
+      << "the knob follows from the first pixel, below the drag threshold";
+  presenter_->PushMouseMotion(knob + Vec2{0, 25});
+  PumpAndFrame();
+  EXPECT_NEAR(RectOf("Canvas/Stick/Knob").center().y, knob.y + 25, 0.5f);
+  Vec3 from = player();
+  Run(1.0);
+  EXPECT_NEAR(player().z - from.z, 1.0f, 0.15f) << "half deflection walks at half of 2 m/s";
+  EXPECT_NEAR(player().x, from.x, 0.02f);
+  presenter_->PushMouseButton(false, knob + Vec2{0, 25});
+  PumpAndFrame();
+  expectStopsWhenLetGo("mouse");
+
+  // Two fingers: one pushes the knob right beyond the ring, the other taps attack meanwhile.
+  presenter_->PushFinger(0, 31, knob);
+  presenter_->PushFinger(1, 31, knob + Vec2{200, 0});
+  presenter_->PushFinger(0, 32, attack);
+  PumpAndFrame();
+  EXPECT_NEAR(MoveInput::Axes().x, 1, 1e-3f) << "beyond the ring is full deflection";
+  from = player();
+  Run(0.5);
+  presenter_->PushFinger(2, 32, attack);
+  PumpAndFrame();
+  EXPECT_EQ(attacks, 1) << "the second finger's tap";
+  EXPECT_NEAR(MoveInput::Axes().x, 1, 1e-3f) << "the second finger leaves the steering alone";
+  Run(0.5);
+  EXPECT_GT(player().x - from.x, 1.7f) << "a second of full deflection at 2 m/s";
+  presenter_->PushFinger(2, 31, knob + Vec2{200, 0});
+  PumpAndFrame();
+  expectStopsWhenLetGo("finger");
+  EXPECT_EQ(Faults(), test::Lines{});
 }
 
 TEST_F(InputTest, KeysArriveByName) {

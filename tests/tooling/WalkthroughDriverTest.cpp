@@ -14,8 +14,10 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Transform.h"
+#include "platform/device/MoveInput.h"
 #include "platform/packages/AdOverlay.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Text.h"
 #include "support/GameFixture.h"
 
@@ -263,23 +265,59 @@ TEST_F(WalkthroughDriverTest, TypingFillsTheFieldItTappedAndThePasswordLabelIsMa
 }
 
 TEST_F(WalkthroughDriverTest, WalkToSteersThePlayerWithTheJoystickAndGivesUpAfterTheTimeout) {
-  const std::string scene = R"({"objects": [
+  const std::string world = R"(
       {"name": "Camera", "position": [0, 5, -8], "rotation": [20, 90, 0]},
       {"name": "Player", "components": [{"type": "ThirdPersonCharacter", "moveSpeed": 2},
           {"type": "ThirdPersonUserInput", "cameraTransform": "Camera#Transform"}]},
       {"name": "Goal", "position": [4, 0, -3]},
-      {"name": "FarAway", "position": [0, 0, 60]}]})";
-  WriteScene("S", scene);
+      {"name": "FarAway", "position": [0, 0, 60]})";
+  const std::string stick =
+      Element("Stick", -300, -150, 200, R"(, {"type": "Image"}, {"type": "OnScreenJoystick"})");
+  WriteScene("S", R"({"objects": [)" + world + "," + Canvas(stick) + "]}");
   ASSERT_EQ(Play(R"({"scene": "S", "steps": [{"walkTo": "Goal", "radius": 0.5}]})"), 0)
       << log_.str();
   const Vec3 p = Find("Player").transform().position();
   EXPECT_LE(std::hypot(p.x - 4, p.z + 3), 0.5f + 2.0f / 60) << p.x << ", " << p.z;
   // 5 m at 2 m/s takes 2.5 s: the walk is a walk, not a jump.
   EXPECT_GE(engine_->Clock().realTime, 2.0);
+  EXPECT_FALSE(Get<OnScreenJoystick>("UI/Stick").IsHeld()) << "the finger lifts at the end";
+  EXPECT_EQ(MoveInput::Axes(), (Vec2{0, 0}));
 
   EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"walkTo": "FarAway", "within": 2}]})"), 1);
   EXPECT_NE(log_.str().find("FAILED: still "), std::string::npos) << log_.str();
-  EXPECT_NE(log_.str().find(" m away"), std::string::npos) << log_.str();
+  EXPECT_NE(log_.str().find(" m away\n"), std::string::npos)
+      << "the finger held the joystick to the end: " << log_.str();
+}
+
+TEST_F(WalkthroughDriverTest, WalkToFailsWhenNoJoystickTakesTheFinger) {
+  struct Case {
+    const char* what;
+    std::string ui;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"no joystick", Element("Stick", -300, -150, 200, R"(, {"type": "Image"})"),
+       "FAILED: no active OnScreenJoystick to steer with"},
+      {"joystick switched off",
+       Element("Stick", -300, -150, 200, R"(, {"type": "Image"}, {"type": "OnScreenJoystick"})",
+               false),
+       "FAILED: no active OnScreenJoystick to steer with"},
+      {"a cover over it",
+       Element("Stick", -300, -150, 200, R"(, {"type": "Image"}, {"type": "OnScreenJoystick"})") +
+           "," + Element("Cover", -300, -150, 400, R"(, {"type": "Image"}, {"type": "Button"})"),
+       "FAILED: the joystick did not take the finger: the finger hits UI/Cover"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteScene("S", R"({"objects": [
+        {"name": "Player", "components": [{"type": "ThirdPersonCharacter", "moveSpeed": 2},
+            {"type": "ThirdPersonUserInput"}]},
+        {"name": "Goal", "position": [0, 0, 4]},)" +
+                        Canvas(c.ui) + "]}");
+    EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"walkTo": "Goal"}]})"), 1);
+    EXPECT_NE(log_.str().find(c.message), std::string::npos) << log_.str();
+    EXPECT_EQ(Find("Player").transform().position(), (Vec3{0, 0, 0})) << "nothing else moves it";
+  }
 }
 
 TEST_F(WalkthroughDriverTest, PreferencesFromTheFileAreSetBeforeTheSceneAndCompareByType) {

@@ -21,7 +21,10 @@ struct PointerEventData {
   Vec2 pressPosition;  // where it went down
   Vec2 delta;          // movement since the previous drag event (screen pixels)
   bool dragging = false;
-  bool eligibleForClick = false;          // cleared when a drag takes the press away
+  bool eligibleForClick = false;  // cleared when a drag takes the press away
+  // Set at each press; a pointer-down handler that must follow the pointer from its first pixel
+  // (a joystick's knob) clears it, and the drag then begins with the first movement.
+  bool useDragThreshold = true;
   Ref<GameObject> pointerCurrentRaycast;  // the topmost raycast target under the pointer
   Ref<GameObject> pointerPress;           // the object that took the press (pointer-down or click)
   Ref<GameObject> rawPointerPress;        // the raycast target that was hit at the press

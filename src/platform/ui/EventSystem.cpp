@@ -193,6 +193,7 @@ void EventSystem::HandleDown(int id, Vec2 position) {
   d.position = position;
   d.pressPosition = position;
   d.eligibleForClick = true;
+  d.useDragThreshold = true;
   GameObject* hit = Raycast(position);
   d.pointerCurrentRaycast = hit;
   d.rawPointerPress = hit;
@@ -209,7 +210,8 @@ void EventSystem::HandleMove(int id, Vec2 position) {
   PointerEventData& d = p.data;
   d.position = position;
   if (!d.dragging && d.pointerDrag &&
-      SqrDistance(position, d.pressPosition) >= dragThreshold * dragThreshold) {
+      (!d.useDragThreshold ||
+       SqrDistance(position, d.pressPosition) >= dragThreshold * dragThreshold)) {
     d.dragging = true;
     p.lastDragPosition = d.pressPosition;
     d.delta = position - d.pressPosition;

@@ -12,7 +12,8 @@
 // each call a separate callback under Engine::Guard.
 // - Press: pointer-down; the object taking it (else the first click handler) holds the press;
 //   the first drag handler holds the drag.
-// - Move: once the pointer is dragThreshold pixels from the press, begin-drag goes to the drag
+// - Move: once the pointer is dragThreshold pixels from the press (at once when the pointer-down
+//   handler cleared useDragThreshold), begin-drag goes to the drag
 //   holder (and pointer-up to a different press holder, which then gets no click); every move
 //   then sends a drag whose delta is the movement in screen pixels since the previous drag (the
 //   first one counts from the press point, so the drags add up to the whole movement).

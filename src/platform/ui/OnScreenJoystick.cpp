@@ -14,6 +14,8 @@ void OnScreenJoystick::OnDisable() { Release(); }
 void OnScreenJoystick::OnPointerDown(PointerEventData& data) {
   if (pointer_ >= 0 && pointer_ != data.pointerId) return;  // another finger holds it
   pointer_ = data.pointerId;
+  // The knob follows from the first pixel: no drag threshold for the finger holding it.
+  data.useDragThreshold = false;
   MoveTo(data.position);
 }
 
@@ -40,6 +42,14 @@ void OnScreenJoystick::MoveTo(Vec2 screenPosition) {
   if (RectTransform* k = knob.Get()) k->SetAnchoredPosition(offset);
   value_ = offset * (1.0f / r);
   MoveInput::SetJoystick(value_);
+}
+
+float OnScreenJoystick::ScreenRadius() const {
+  const RectTransform* ring = GetComponent<RectTransform>();
+  if (!ring) return 0;
+  const Canvas* canvas = ring->RootCanvas();
+  const float scale = canvas ? canvas->EffectiveScaleFactor() : 1.0f;
+  return (radius > 0 ? radius : ring->Size().x * 0.5f) * scale;
 }
 
 void OnScreenJoystick::Release() {

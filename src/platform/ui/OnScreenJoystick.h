@@ -20,6 +20,10 @@ class OnScreenJoystick final : public Component {
   void OnPointerUp(PointerEventData& data) override;
   /// The deflection now, each axis -1..1 (x right, y up).
   Vec2 value() const { return value_; }
+  /// True while a finger (or the mouse) holds the knob.
+  bool IsHeld() const { return pointer_ >= 0; }
+  /// The knob's furthest travel in screen pixels (0 without a ring).
+  float ScreenRadius() const;
   static void Describe(TypeBuilder<OnScreenJoystick>& t);
 
  private:
