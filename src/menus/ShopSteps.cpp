@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 #include "core/PlayerPrefsManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/ScriptFault.h"
@@ -66,6 +67,18 @@ void ShopSteps::FinishPurchase(const std::string& prefix, int index, Text& cash)
   cash.text = NumberFormat::Cash(PlayerPrefsManager::CashPref());
 }
 
+void ShopSteps::ShowUnlocked(Component& shop, const Ref<GameObject>& notice) {
+  if (!notice) return;
+  shop.StopRoutine("ShowUnlocked");
+  shop.StartRoutine("ShowUnlocked", Flash(notice, kUnlockedSeconds));
+}
+
+void ShopSteps::HideUnlocked(Component& shop, const Ref<GameObject>& notice) {
+  if (!notice) return;
+  shop.StopRoutine("ShowUnlocked");
+  notice->SetActive(false);
+}
+
 void ShopSteps::CloseSelection(const Component& shop, Button& select, Button& buy,
                                GameObject& pricePanel) {
   pricePanel.SetActive(false);
@@ -75,6 +88,12 @@ void ShopSteps::CloseSelection(const Component& shop, Button& select, Button& bu
   else
     Debug::Log(shop.gameObject().Path() + ": the select button has no animator to play " +
                kSelectReverseState);
+}
+
+Routine ShopSteps::Flash(Ref<GameObject> panel, float seconds) {
+  panel->SetActive(true);
+  co_await Seconds(seconds);
+  if (panel) panel->SetActive(false);
 }
 
 }  // namespace cp
