@@ -42,7 +42,8 @@ Routine LockedLevelNotice::Shake(Ref<GameObject> button) {
   if (!rect) co_return;
   shaking_ = button;
   rest_ = rect->anchoredPosition();
-  for (float t = 0; t < kShakeSeconds; t += Time::deltaTime()) {
+  // Unscaled, so the shake ends even if the menu was reached with the game paused.
+  for (float t = 0; t < kShakeSeconds; t += Time::unscaledDeltaTime()) {
     const float fade = 1 - t / kShakeSeconds;
     const float swing = std::sin(t / kShakeSeconds * kShakeTurns * kTwoPi);
     rect->SetAnchoredPosition(rest_ + Vec2{swing * kShakeDistance * fade, 0});
