@@ -4,7 +4,8 @@
 Everything is drawn here from simple shapes, with Python's standard library only: rounded
 panels and buttons (white, so that the UI tints them, with nine-slice borders written beside
 them as <name>.sprite.json), a disc and a ring for sliders and the on-screen joystick, and the
-tiling textures of the graybox look (floor tiles, a prototype grid, hazard stripes).
+tiling textures of the graybox look (floor tiles, a prototype grid, hazard stripes), the plain
+white cross of the REJECT button and the walking guide's edge arrow in its eight directions.
 """
 import json
 import math
@@ -128,6 +129,55 @@ def stripes(path, size, a, b, width):
     write_png(path, size, size, lambda x, y: (*(a if ((x + y) // width) % 2 == 0 else b), 255))
 
 
+def segment_distance(x, y, a, b):
+    """Distance from point (x, y) to the segment a-b."""
+    ax, ay, bx, by = x - a[0], y - a[1], b[0] - a[0], b[1] - a[1]
+    t = max(0.0, min(1.0, (ax * bx + ay * by) / (bx * bx + by * by)))
+    return math.hypot(ax - bx * t, ay - by * t)
+
+
+def supersampled(shade, x, y, n=4):
+    """Averages shade(px, py) -> (r, g, b, a) or None over n×n points of pixel (x, y)."""
+    r = g = b = a = 0.0
+    for sy in range(n):
+        for sx in range(n):
+            c = shade(x + (sx + 0.5) / n, y + (sy + 0.5) / n)
+            if c:
+                r, g, b, a = r + c[0] * c[3], g + c[1] * c[3], b + c[2] * c[3], a + c[3]
+    return (r / a, g / a, b / a, a / (n * n)) if a > 0 else (0, 0, 0, 0)
+
+
+def cross(path, size):
+    """A white cross with a faint dark rim on a clear ground, for buttons that bring a colour."""
+    lo, hi = size * 0.27, size * 0.73
+
+    def shade(x, y):
+        d = min(segment_distance(x, y, (lo, lo), (hi, hi)), segment_distance(x, y, (hi, lo), (lo, hi)))
+        return (255, 255, 255, 255) if d <= size * 0.08 else (40, 20, 20, 90) if d <= size * 0.11 else None
+
+    write_png(path, size, size, lambda x, y: supersampled(shade, x, y))
+
+
+def edge_arrows(prefix, size):
+    """White arrowheads with a dark rim, pointing right and then every 45° anticlockwise on the
+    screen: <prefix>_right, _upright, _up, _upleft, _left, _downleft, _down, _downright."""
+    names = ["right", "upright", "up", "upleft", "left", "downleft", "down", "downright"]
+    for k, name in enumerate(names):
+        # Image rows run downward, so anticlockwise on the screen is a negative image angle.
+        c, s = math.cos(-math.radians(45 * k)), math.sin(-math.radians(45 * k))
+        pts = [(size / 2 + px * c - py * s, size / 2 + px * s + py * c)
+               for px, py in ((size * 0.354, 0), (-size * 0.229, -size * 0.3125), (-size * 0.229, size * 0.3125))]
+
+        def shade(x, y, pts=pts):
+            sides = [(b[0] - a[0]) * (y - a[1]) - (b[1] - a[1]) * (x - a[0]) for a, b in zip(pts, pts[1:] + pts[:1])]
+            inside = all(v >= 0 for v in sides) or all(v <= 0 for v in sides)
+            d = min(segment_distance(x, y, a, b) for a, b in zip(pts, pts[1:] + pts[:1]))
+            rim = size / 24
+            return (255, 255, 255, 255) if inside and d > rim else (20, 28, 40, 230) if inside or d <= rim else None
+
+        write_png(f"{prefix}_{name}.png", size, size, lambda x, y, shade=shade: supersampled(shade, x, y))
+
+
 def main():
     panel("sprites/ui/panel.png", 96, 24)
     panel("sprites/ui/panel_small.png", 48, 10)
@@ -138,6 +188,8 @@ def main():
     floor_tiles("textures/floor_tiles.png", 256, 4, (214, 210, 202), (176, 172, 165), 7)
     grid("textures/proto_grid.png", 256, 16, (205, 207, 210), (185, 187, 191), (150, 153, 158))
     stripes("textures/hazard_stripes.png", 128, (232, 197, 71), (45, 46, 52), 16)
+    cross("sprites/icons/reject.png", 128)
+    edge_arrows("sprites/icons/guide_arrow", 96)
     print("make-ui-art: sprites and textures written under assets/")
 
 

@@ -33,11 +33,16 @@ void MainMenuCharacterSelection::SelectCharacter(int Index) {
 void MainMenuCharacterSelection::BuyCharcater() {
   if (!ShopSteps::StartPurchase(ChIndex, CharactersPrices, CharacterButtons, *PricePanel,
                                 *buyBtn)) {
+    // The two notices never stand side by side: the newest says what just happened.
+    ShopSteps::HideUnlocked(*this, UnlockedPanel);
     StartRoutine("ShowAlertPanel", ShowAlertPanel());
     return;
   }
+  StopRoutine("ShowAlertPanel");
+  AlertPanel->SetActive(false);
   PlayerPrefsManager::CharacterPref(ChIndex);
   ShopSteps::FinishPurchase(kFlagPrefix, ChIndex, *Cash);
+  ShopSteps::ShowUnlocked(*this, UnlockedPanel);
 }
 
 void MainMenuCharacterSelection::SelectCharacter() {
@@ -70,6 +75,8 @@ void MainMenuCharacterSelection::Describe(TypeBuilder<MainMenuCharacterSelection
       .Field("CharacterButtons", &MainMenuCharacterSelection::CharacterButtons)  // child 0: lock
       .Field("PricePanel", &MainMenuCharacterSelection::PricePanel)  // price and buy button
       .Field("AlertPanel", &MainMenuCharacterSelection::AlertPanel)  // "not enough cash", 1 s
+      .Field("UnlockedPanel",
+             &MainMenuCharacterSelection::UnlockedPanel)  // "Unlocked!" after a buy, 1.5 s
       .Op("StartCharacterCheck", &MainMenuCharacterSelection::StartCharacterCheck)
       .Op("SelectCharacter", &MainMenuCharacterSelection::SelectCharacter)
       .Op<int>("SelectCharacter", &MainMenuCharacterSelection::SelectCharacter)

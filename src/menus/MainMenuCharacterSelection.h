@@ -27,6 +27,7 @@ class MainMenuCharacterSelection final : public Component {
   std::vector<Ref<GameObject>> CharacterButtons;
   Ref<GameObject> PricePanel;
   Ref<GameObject> AlertPanel;
+  Ref<GameObject> UnlockedPanel;
 
   /// Writes the free characters owned, then shows the locks.
   void Start() override;

@@ -3,6 +3,7 @@
 #include "core/NumberFormat.h"
 #include "core/PlayerPrefsManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Component.h"
 #include "platform/core/Debug.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/ScriptFault.h"
@@ -67,6 +68,18 @@ void ShopSteps::FinishPurchase(const std::string& prefix, int index, Text& cash)
   cash.text = NumberFormat::Cash(PlayerPrefsManager::CashPref());
 }
 
+void ShopSteps::ShowUnlocked(Component& shop, const Ref<GameObject>& notice) {
+  if (!notice) return;
+  shop.StopRoutine("ShowUnlocked");
+  shop.StartRoutine("ShowUnlocked", Flash(notice, kUnlockedSeconds));
+}
+
+void ShopSteps::HideUnlocked(Component& shop, const Ref<GameObject>& notice) {
+  if (!notice) return;
+  shop.StopRoutine("ShowUnlocked");
+  notice->SetActive(false);
+}
+
 void ShopSteps::CloseSelection(const Component& shop, Button& select, Button& buy,
                                GameObject& pricePanel) {
   pricePanel.SetActive(false);
@@ -91,6 +104,12 @@ void ShopSteps::ValidateItems(ValidationReport& report, std::string_view buttons
   if (chIndex < 0 || static_cast<size_t>(chIndex) >= buttons.size())
     report.Breach("ChIndex", std::to_string(chIndex) + " is outside the " +
                                  std::to_string(buttons.size()) + " items");
+}
+
+Routine ShopSteps::Flash(Ref<GameObject> panel, float seconds) {
+  panel->SetActive(true);
+  co_await Seconds(seconds);
+  if (panel) panel->SetActive(false);
 }
 
 }  // namespace cp

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Routine.h"
 
 namespace cp {
 
@@ -23,6 +24,7 @@ class ShopSteps {
   static constexpr int kLocked = 0;
   static constexpr float kAlertSeconds = 1.0f;
   static constexpr float kSelectButtonHideSeconds = 1.5f;
+  static constexpr float kUnlockedSeconds = 1.5f;
   static constexpr const char* kSelectReverseState = "SelectCharacterReverse";
 
   /// The ownership flag of item `index`.
@@ -46,6 +48,10 @@ class ShopSteps {
                             Button& buy);
   /// Writes the item owned and shows the new balance.
   static void FinishPurchase(const std::string& prefix, int index, Text& cash);
+  /// After a purchase: shows `notice` ("Unlocked!") for kUnlockedSeconds (null: nothing).
+  static void ShowUnlocked(Component& shop, const Ref<GameObject>& notice);
+  /// Hides `notice` at once and stops its pending hide (null: nothing).
+  static void HideUnlocked(Component& shop, const Ref<GameObject>& notice);
   /// Hides the price panel and the buy button and plays the select button's closing animation.
   static void CloseSelection(const Component& shop, Button& select, Button& buy,
                              GameObject& pricePanel);
@@ -55,6 +61,9 @@ class ShopSteps {
   static void ValidateItems(ValidationReport& report, std::string_view buttonsField,
                             const std::vector<Ref<GameObject>>& buttons,
                             const std::vector<int>& prices, int chIndex);
+
+ private:
+  static Routine Flash(Ref<GameObject> panel, float seconds);
 };
 
 }  // namespace cp

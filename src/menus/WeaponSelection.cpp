@@ -40,11 +40,16 @@ void WeaponSelection::SelectWeapon(int Index) {
 
 void WeaponSelection::BuyWeapon() {
   if (!ShopSteps::StartPurchase(ChIndex, CharactersPrices, weaponButtons, *PricePanel, *buyBtn)) {
+    // The two notices never stand side by side: the newest says what just happened.
+    ShopSteps::HideUnlocked(*this, UnlockedPanel);
     StartRoutine("ShowAlertPanel", ShowAlertPanel());
     return;
   }
+  StopRoutine("ShowAlertPanel");
+  AlertPanel->SetActive(false);
   PlayerPrefsManager::Weapon(ChIndex);
   ShopSteps::FinishPurchase(kFlagPrefix, ChIndex, *Cash);
+  ShopSteps::ShowUnlocked(*this, UnlockedPanel);
 }
 
 void WeaponSelection::SelectWeapon() {
@@ -81,6 +86,7 @@ void WeaponSelection::Describe(TypeBuilder<WeaponSelection>& t) {
       .Field("weaponButtons", &WeaponSelection::weaponButtons)  // child 0: lock icon
       .Field("PricePanel", &WeaponSelection::PricePanel)        // price and buy button
       .Field("AlertPanel", &WeaponSelection::AlertPanel)        // "not enough cash", 1 s
+      .Field("UnlockedPanel", &WeaponSelection::UnlockedPanel)  // "Unlocked!" after a buy, 1.5 s
       .Op("StartCharacterCheck", &WeaponSelection::StartCharacterCheck)
       .Op("ChangeBaseBallTexture", &WeaponSelection::ChangeBaseBallTexture)
       .Op("SelectWeapon", &WeaponSelection::SelectWeapon)

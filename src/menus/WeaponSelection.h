@@ -32,6 +32,7 @@ class WeaponSelection final : public Component {
   std::vector<Ref<GameObject>> weaponButtons;
   Ref<GameObject> PricePanel;
   Ref<GameObject> AlertPanel;
+  Ref<GameObject> UnlockedPanel;
 
   /// Writes the free look owned, then shows the locks.
   void Start() override;

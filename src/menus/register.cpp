@@ -2,6 +2,7 @@
 #include "menus/BaseBallBatTexture.h"
 #include "menus/CharacterSelection.h"
 #include "menus/LevelSelection.h"
+#include "menus/LockedLevelNotice.h"
 #include "menus/MainMenu.h"
 #include "menus/MainMenuCharacterSelection.h"
 #include "menus/MenuManager.h"
@@ -15,6 +16,7 @@ void RegisterMenusTypes(TypeRegistry& registry) {
   registry.Add<BaseBallBatTexture>("BaseBallBatTexture");
   registry.Add<CharacterSelection>("CharacterSelection");
   registry.Add<LevelSelection>("LevelSelection");
+  registry.Add<LockedLevelNotice>("LockedLevelNotice");
   registry.Add<MainMenu>("MainMenu");
   registry.Add<MainMenuCharacterSelection>("MainMenuCharacterSelection");
   registry.Add<MenuManager>("MenuManager");

@@ -10,6 +10,7 @@
 #include "mission/DoorOpenClose.h"
 #include "mission/EnvActivator.h"
 #include "mission/FridgeDoor.h"
+#include "mission/GuideTarget.h"
 #include "mission/Lifter.h"
 #include "mission/MakeChildAObject.h"
 #include "mission/ModelsAnimator.h"
@@ -35,6 +36,7 @@
 #include "mission/TriggerEvent.h"
 #include "mission/UIAnchor.h"
 #include "mission/WaitTrigger.h"
+#include "mission/WaypointGuide.h"
 #include "mission/cameraMove.h"
 #include "platform/core/TypeRegistry.h"
 
@@ -53,6 +55,8 @@ void RegisterMissionTypes(TypeRegistry& registry) {
   registry.Add<TimelineManager>("TimelineManager");
   registry.Add<TriggerEvent>("TriggerEvent");
   registry.Add<WaitTrigger>("WaitTrigger");
+  registry.Add<GuideTarget>("GuideTarget");
+  registry.Add<WaypointGuide>("WaypointGuide");
   registry.Add<cameraMove>("cameraMove");
   registry.Add<CameraLookAt>("CameraLookAt");
   registry.Add<ChangeCameraViews>("ChangeCameraViews");

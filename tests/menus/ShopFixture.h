@@ -1,7 +1,7 @@
 #pragma once
 // Shop tests: a scene with one shop component wired to its labels, buttons (each with a lock
-// icon as first child), price panel, alert and a select button whose animator knows the closing
-// state; preferences can be set before the scene starts.
+// icon as first child), price panel, alert, "Unlocked!" notice and a select button whose animator
+// knows the closing state; preferences can be set before the scene starts.
 #include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -39,7 +39,8 @@ class ShopFixture : public MissionFixture {
     std::string shop = shopComponent;
     shop.pop_back();  // the closing brace: the wiring follows
     shop += R"(, "Cash": "CashLabel", "Price": "PriceLabel", "buyBtn": "PricePanel/Buy",
-      "SelectBtn": "Select", "PricePanel": "PricePanel", "AlertPanel": "Alert", ")" +
+      "SelectBtn": "Select", "PricePanel": "PricePanel", "AlertPanel": "Alert",
+      "UnlockedPanel": "Unlocked", ")" +
             buttonsField + "\": [" + refs + "]}";
     WriteScene("Shop", R"({"objects": [
       {"name": "Shop", "components": [)" +
@@ -55,6 +56,7 @@ class ShopFixture : public MissionFixture {
                            choose + R"("}]},
         {"type": "Animator", "runtimeAnimatorController": "test/animators/Select.json"}]},
       {"name": "Alert", "active": false},
+      {"name": "Unlocked", "active": false},
       {"name": "Bat", "components": [{"type": "MeshRenderer", "mesh": "box",
         "materials": ["materials/coat_red.json"]}]},
       {"name": "Items", "children": [)" +
