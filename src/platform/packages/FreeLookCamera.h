@@ -44,12 +44,12 @@ class FreeLookCamera final : public Component {
   float returnSharpness = 4;
   float wallMargin = 0.3f;
 
-  /// Follows `target` from now on (nullptr: the first shown "Player", if auto-targeting).
-  void SetTarget(Transform* target);
   /// Forgets the drag in progress, so a finger held meanwhile does not turn the view at once.
   void OnEnable() override;
   /// Follows, turns and pulls in for this frame, when in charge.
   void LateUpdate() override;
+  /// Follows `target` from now on (nullptr: the first shown "Player", if auto-targeting).
+  void SetTarget(Transform* target);
   static void Describe(TypeBuilder<FreeLookCamera>& t);
 
  private:
