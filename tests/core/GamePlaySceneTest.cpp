@@ -21,12 +21,17 @@
 #include "platform/animation/PlayableDirector.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/device/MoveInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/Text.h"
 
 namespace cp {
@@ -190,6 +195,57 @@ TEST_F(GamePlaySceneTest, EachLevelOpensItsTaskPanelAndPlaysItsOpeningCutscene) 
     EXPECT_EQ(Hud().alpha, 1);
     EXPECT_TRUE(Gm().player->activeSelf());
     EXPECT_FALSE(Active("CutsceneCamera"));
+  }
+  EXPECT_FALSE(Debug::ContainsFragment("Fault: "));
+}
+
+TEST_F(GamePlaySceneTest, TheFollowCameraKeepsThePlayerCloseAndStaysOutOfTheWalls) {
+  // The built levels that walk (the bag check is seen through its cutscene and item views):
+  // up to the back wall, the view turned round so that the wall is behind the camera, along it
+  // to a side wall, and back across the hall. A move is a key held or a drag across the free
+  // middle of the screen (720 pixels: half a turn).
+  struct Move {
+    const char* key;
+    float drag;
+    double seconds;
+  } moves[] = {{"W", 0, 5}, {nullptr, 720, 0.5}, {"D", 0, 5}, {"S", 0, 3}, {"W", 0, 6}};
+  for (int level : {1, 4}) {
+    SCOPED_TRACE(level);
+    StartLevel(level, level);
+    PlayOpening();
+    const Camera* rig = Find("CameraRig").GetComponent<Camera>();
+    ASSERT_NE(rig, nullptr);
+    PhysicsWorld& physics = Engine::Current().Service<PhysicsWorld>();
+    std::vector<Collider*> statics = physics.StaticColliders();
+    std::sort(statics.begin(), statics.end());
+    int seen = 0;
+    float nearest = 10;
+    for (const Move& move : moves) {
+      const Vec2 from{640, 500};
+      const int frames = static_cast<int>(move.seconds / kStep);
+      if (move.key) MoveInput::SetKey(move.key, true);
+      if (move.drag != 0) EventSystem::Current().PointerDown(1, from);
+      for (int i = 1; i <= frames; ++i) {
+        if (move.drag != 0)
+          EventSystem::Current().PointerMove(1, from + Vec2{move.drag * i / frames, 0});
+        Frame();
+        const std::vector<Camera*> shown = Camera::allCameras();
+        if (shown.empty() || shown.back() != rig || !Gm().player->activeInHierarchy()) continue;
+        ++seen;
+        const Vec3 view = rig->transform().position();
+        const Vec3 head = Gm().player->transform().position() + Vec3{0, 1.6f, 0};
+        nearest = std::min(nearest, (view - head).Magnitude());
+        // 3.5 m behind, and the follow lags a little behind a walking player.
+        ASSERT_LT((view - head).Magnitude(), 4.0f) << "the player stays large on screen";
+        for (Collider* c : physics.OverlapSphere(view, 0.25f))
+          ASSERT_FALSE(std::binary_search(statics.begin(), statics.end(), c))
+              << "the camera is inside " << c->gameObject().Path();
+      }
+      if (move.key) MoveInput::SetKey(move.key, false);
+      if (move.drag != 0) EventSystem::Current().PointerUp(1, from + Vec2{move.drag, 0});
+    }
+    EXPECT_GT(seen, 0) << "the follow camera was in charge while walking";
+    EXPECT_LT(nearest, 2.0f) << "a wall pulled the camera in";
   }
   EXPECT_FALSE(Debug::ContainsFragment("Fault: "));
 }

@@ -2,6 +2,7 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/packages/AICharacterControl.h"
 #include "platform/packages/AnalyticsService.h"
+#include "platform/packages/FreeLookCamera.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/packages/NavigationMarker.h"
 #include "platform/packages/Packages.h"
@@ -21,6 +22,8 @@ void InstallPackages(Engine& engine) {
   registry.Add<AICharacterControl>("AICharacterControl");
   registry.Add<VehicleEntryDriver>("VehicleEntryDriver");
   registry.Add<NavigationMarker>("NavigationMarker");
+  // The camera rig.
+  registry.Add<FreeLookCamera>("FreeLookCamera");
   // The advert and analytics kits keep their state for one run; a new engine is a new run.
   VideoAdNetwork::Reset();
   InterstitialAdNetwork::Reset();

@@ -182,6 +182,14 @@ void EventSystem::ProcessInput() {
   }
 }
 
+std::vector<EventSystem::PressedPointer> EventSystem::PressedPointers() const {
+  std::vector<PressedPointer> out;
+  out.reserve(pointers_.size());
+  for (const auto& [id, p] : pointers_)
+    out.push_back({id, p.press, p.data.position, p.pressedOnUi});
+  return out;
+}
+
 void EventSystem::HandleDown(int id, Vec2 position) {
   // A second press of a pointer that was never released ends the first one where it was.
   if (auto it = pointers_.find(id); it != pointers_.end()) HandleUp(id, it->second.data.position);
@@ -195,6 +203,8 @@ void EventSystem::HandleDown(int id, Vec2 position) {
   d.eligibleForClick = true;
   d.useDragThreshold = true;
   GameObject* hit = Raycast(position);
+  p.press = ++presses_;
+  p.pressedOnUi = hit != nullptr;
   d.pointerCurrentRaycast = hit;
   d.rawPointerPress = hit;
   GameObject* press = SendUpwards(hit, kPointerDownHook, d);

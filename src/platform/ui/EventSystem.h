@@ -21,6 +21,8 @@
 //   is the press holder; a drop to the drop handler under the pointer and end-drag to the drag
 //   holder when a drag was going on.
 // Objects that are inactive by then get nothing. Input works at every time scale.
+// Controls of the whole screen (the camera's touch look) read the pressed pointers as they stand
+// after the input step, each with whether it went down on a raycast target.
 //
 // Screen positions are pixels, origin at the bottom-left corner, y up (the window layer flips
 // its y). Keys are named "left", "right", "up", "down", "space", "return", "escape",
@@ -67,6 +69,16 @@ class EventSystem final : public EngineService {
   /// True while pointer `pointerId` is pressed (as of the last input step).
   bool IsPressed(int pointerId) const { return pointers_.count(pointerId) > 0; }
 
+  /// A pressed pointer as a control of the whole screen sees it (the camera's touch look).
+  struct PressedPointer {
+    int pointerId = 0;
+    unsigned press = 0;  // numbers the presses, so a new press of the same pointer tells apart
+    Vec2 position;       // where it is now
+    bool onUi = false;   // it went down on a raycast target
+  };
+  /// Every pressed pointer as of the last input step, by pointer id.
+  std::vector<PressedPointer> PressedPointers() const;
+
   /// The topmost raycast target under `screenPosition`, or nullptr.
   GameObject* Raycast(Vec2 screenPosition) const;
   /// The screen centre of a UI object; false (and why, when asked) if it is not shown.
@@ -87,6 +99,8 @@ class EventSystem final : public EngineService {
   struct Pointer {
     PointerEventData data;
     Vec2 lastDragPosition;
+    unsigned press = 0;
+    bool pressedOnUi = false;
   };
   void HandleDown(int id, Vec2 position);
   void HandleMove(int id, Vec2 position);
@@ -99,6 +113,7 @@ class EventSystem final : public EngineService {
   std::string inputString_;
   Ref<GameObject> selected_;
   std::map<int, Pointer> pointers_;
+  unsigned presses_ = 0;
   int laidOutWidth_ = 0;
   int laidOutHeight_ = 0;
 };
