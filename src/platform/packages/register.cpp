@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/packages/AICharacterControl.h"
+#include "platform/packages/AdCountdown.h"
 #include "platform/packages/AnalyticsService.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/packages/NavigationMarker.h"
@@ -21,6 +22,8 @@ void InstallPackages(Engine& engine) {
   registry.Add<AICharacterControl>("AICharacterControl");
   registry.Add<VehicleEntryDriver>("VehicleEntryDriver");
   registry.Add<NavigationMarker>("NavigationMarker");
+  // The video advert's countdown, added by the advert overlay.
+  registry.Add<AdCountdown>("AdCountdown");
   // The advert and analytics kits keep their state for one run; a new engine is a new run.
   VideoAdNetwork::Reset();
   InterstitialAdNetwork::Reset();
