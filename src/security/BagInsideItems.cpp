@@ -30,9 +30,10 @@ void BagInsideItems::OnEnable() {
 }
 
 void BagInsideItems::AcceptItem() {
-  if (CurrentItemIsSuspected())
+  if (CurrentItemIsSuspected()) {
+    ForbiddenAcceptedEvents.Invoke();
     StartRoutine("WrongDecision", WrongDecision());
-  else if (ItemIndex == static_cast<int>(BagItems.size()) - 1)
+  } else if (ItemIndex == static_cast<int>(BagItems.size()) - 1)
     StartRoutine("LastItemIsAccepted", LastItemIsAccepted());
   else
     StartRoutine("ItemIsAccepted", ItemIsAccepted());
@@ -41,8 +42,10 @@ void BagInsideItems::AcceptItem() {
 void BagInsideItems::RejectItem() {
   if (CurrentItemIsSuspected())
     StartRoutine("ItemIsRejected", ItemIsRejected());
-  else
+  else {
+    AllowedRejectedEvents.Invoke();
     StartRoutine("WrongDecision", WrongDecision());
+  }
 }
 
 std::string BagInsideItems::ProblemWith(const std::vector<Ref<GameObject>>& items) {
@@ -61,8 +64,10 @@ Routine BagInsideItems::ItemIsAccepted() {
   PlayPanel("ItemsAcceptRejectReverse");
   PlayState(CurrentItem(), "ItemFalse");
   Show(ItemParticle, false);
+  ShowRightSign(true);
   ++ItemIndex;
   co_await Seconds(kNextItemShown);
+  ShowRightSign(false);
   PlayPanel("ItemsAcceptReject");
   // The index as it is now: a press during the wait has already judged this item.
   CurrentItem().SetActive(true);
@@ -74,8 +79,10 @@ Routine BagInsideItems::LastItemIsAccepted() {
   PlayPanel("ItemsAcceptRejectReverse");
   PlayState(CurrentItem(), "ItemFalse");
   Show(ItemParticle, false);
+  ShowRightSign(true);
   GameManager::Instance->FadeIn();
   co_await Seconds(kEndAfterFade);
+  ShowRightSign(false);
   CompleteEvents.Invoke();
 }
 
@@ -83,14 +90,17 @@ Routine BagInsideItems::ItemIsRejected() {
   PlayPanel("ItemsAcceptRejectReverse");
   PlayState(CurrentItem(), "ItemFalse");
   Show(ItemParticle, false);
+  ShowRightSign(true);
   GameManager::Instance->FadeIn();
   co_await Seconds(kEndAfterFade);
+  ShowRightSign(false);
   FailEvents.Invoke();
 }
 
 // The notice is left on screen: the fail panel comes over it.
 Routine BagInsideItems::WrongDecision() {
   PlayPanel("ItemsAcceptRejectReverse");
+  ShowRightSign(false);
   Show(WrongDecisionPanel, true);
   co_await Seconds(kNoticeToFade);
   GameManager::Instance->FadeIn();
@@ -135,6 +145,11 @@ void BagInsideItems::PlayState(GameObject& object, const std::string& state) {
 
 void BagInsideItems::Show(const Ref<GameObject>& object, bool active) { object->SetActive(active); }
 
+// The sign is optional: a bag without one is judged the same.
+void BagInsideItems::ShowRightSign(bool active) {
+  if (RightDecisionPanel) RightDecisionPanel->SetActive(active);
+}
+
 void BagInsideItems::Describe(TypeBuilder<BagInsideItems>& t) {
   t.Field("BagItems", &BagInsideItems::BagItems);  // objects with Items and "ItemFalse"; ≥ 1
   // A bag without items, or with an item lacking Items, is reported when the scene loads; the
@@ -154,7 +169,10 @@ void BagInsideItems::Describe(TypeBuilder<BagInsideItems>& t) {
       .Field("ItemParticle", &BagInsideItems::ItemParticle)      // object: the highlight
       .Field("WrongDecisionPanel", &BagInsideItems::WrongDecisionPanel)  // object: the notice
       .Field("AllowedOrDisAllowedItems", &BagInsideItems::AllowedOrDisAllowedItems)  // the chart
-      .Field("ItemsAcceptReject", &BagInsideItems::ItemsAcceptReject)  // panel with an Animator
+      .Field("ItemsAcceptReject", &BagInsideItems::ItemsAcceptReject)    // panel with an Animator
+      .Field("RightDecisionPanel", &BagInsideItems::RightDecisionPanel)  // object: sign, or none
+      .Field("ForbiddenAcceptedEvents", &BagInsideItems::ForbiddenAcceptedEvents)  // calls
+      .Field("AllowedRejectedEvents", &BagInsideItems::AllowedRejectedEvents)      // calls
       .Op("AcceptItem", &BagInsideItems::AcceptItem)
       .Op("RejectItem", &BagInsideItems::RejectItem);
 }
