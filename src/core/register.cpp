@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 #include "core/GameTypes.h"
+#include "core/LevelCompleteSummary.h"
 #include "core/SaveManager.h"
 #include "core/Splash.h"
 #include "core/soundHandler.h"
@@ -9,6 +10,7 @@ namespace cp {
 
 void RegisterCoreTypes(TypeRegistry& registry) {
   registry.Add<GameManager>("GameManager");
+  registry.Add<LevelCompleteSummary>("LevelCompleteSummary");
   registry.Add<SaveManager>("SaveManager");
   registry.Add<Splash>("Splash");
   registry.Add<soundHandler>("soundHandler");

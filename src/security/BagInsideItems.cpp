@@ -28,9 +28,10 @@ void BagInsideItems::OnEnable() {
 }
 
 void BagInsideItems::AcceptItem() {
-  if (CurrentItemIsSuspected())
+  if (CurrentItemIsSuspected()) {
+    ForbiddenAcceptedEvents.Invoke();
     StartRoutine("WrongDecision", WrongDecision());
-  else if (ItemIndex == static_cast<int>(BagItems.size()) - 1)
+  } else if (ItemIndex == static_cast<int>(BagItems.size()) - 1)
     StartRoutine("LastItemIsAccepted", LastItemIsAccepted());
   else
     StartRoutine("ItemIsAccepted", ItemIsAccepted());
@@ -39,8 +40,10 @@ void BagInsideItems::AcceptItem() {
 void BagInsideItems::RejectItem() {
   if (CurrentItemIsSuspected())
     StartRoutine("ItemIsRejected", ItemIsRejected());
-  else
+  else {
+    AllowedRejectedEvents.Invoke();
     StartRoutine("WrongDecision", WrongDecision());
+  }
 }
 
 std::string BagInsideItems::ProblemWith(const std::vector<Ref<GameObject>>& items) {
@@ -60,8 +63,10 @@ Routine BagInsideItems::ItemIsAccepted() {
   PlayPanel("ItemsAcceptRejectReverse");
   PlayState(CurrentItem(), "ItemFalse");
   Show(ItemParticle, false);
+  ShowRightSign(true);
   ++ItemIndex;
   co_await Seconds(kNextItemShown);
+  ShowRightSign(false);
   PlayPanel("ItemsAcceptReject");
   // The index as it is now: a press during the wait has already judged this item.
   CurrentItem().SetActive(true);
@@ -73,8 +78,10 @@ Routine BagInsideItems::LastItemIsAccepted() {
   PlayPanel("ItemsAcceptRejectReverse");
   PlayState(CurrentItem(), "ItemFalse");
   Show(ItemParticle, false);
+  ShowRightSign(true);
   GameManager::Instance->FadeIn();
   co_await Seconds(kEndAfterFade);
+  ShowRightSign(false);
   CompleteEvents.Invoke();
 }
 
@@ -82,14 +89,17 @@ Routine BagInsideItems::ItemIsRejected() {
   PlayPanel("ItemsAcceptRejectReverse");
   PlayState(CurrentItem(), "ItemFalse");
   Show(ItemParticle, false);
+  ShowRightSign(true);
   GameManager::Instance->FadeIn();
   co_await Seconds(kEndAfterFade);
+  ShowRightSign(false);
   FailEvents.Invoke();
 }
 
 // The notice is left on screen: the fail panel comes over it.
 Routine BagInsideItems::WrongDecision() {
   PlayPanel("ItemsAcceptRejectReverse");
+  ShowRightSign(false);
   Show(WrongDecisionPanel, true);
   co_await Seconds(kNoticeToFade);
   GameManager::Instance->FadeIn();
@@ -134,6 +144,11 @@ void BagInsideItems::PlayState(GameObject& object, const std::string& state) {
 
 void BagInsideItems::Show(const Ref<GameObject>& object, bool active) { object->SetActive(active); }
 
+// The sign is optional: a bag without one is judged the same.
+void BagInsideItems::ShowRightSign(bool active) {
+  if (RightDecisionPanel) RightDecisionPanel->SetActive(active);
+}
+
 // A bag without items, or with an item lacking Items, is reported when the scene loads; the
 // scene still loads, and the screening faults where it reaches the broken entry.
 void BagInsideItems::Validate(const BagInsideItems& bag, ValidationReport& report) {
@@ -151,7 +166,10 @@ void BagInsideItems::Describe(TypeBuilder<BagInsideItems>& t) {
       .Field("ItemParticle", &BagInsideItems::ItemParticle)      // object: the highlight
       .Field("WrongDecisionPanel", &BagInsideItems::WrongDecisionPanel)  // object: the notice
       .Field("AllowedOrDisAllowedItems", &BagInsideItems::AllowedOrDisAllowedItems)  // the chart
-      .Field("ItemsAcceptReject", &BagInsideItems::ItemsAcceptReject)  // panel with an Animator
+      .Field("ItemsAcceptReject", &BagInsideItems::ItemsAcceptReject)    // panel with an Animator
+      .Field("RightDecisionPanel", &BagInsideItems::RightDecisionPanel)  // object: sign, or none
+      .Field("ForbiddenAcceptedEvents", &BagInsideItems::ForbiddenAcceptedEvents)  // calls
+      .Field("AllowedRejectedEvents", &BagInsideItems::AllowedRejectedEvents)      // calls
       .Op("AcceptItem", &BagInsideItems::AcceptItem)
       .Op("RejectItem", &BagInsideItems::RejectItem);
 }

@@ -3,6 +3,8 @@
 // of allowed and forbidden items, and the player accepts or rejects each one with the shared
 // decision buttons. A clean bag fully accepted fires CompleteEvents; a forbidden item rightly
 // rejected fires FailEvents (the bag failed, not the player); any wrong decision ends the level.
+// A right call shows the right-decision sign until its first wait is over; a wrong one first fires
+// the event list of its kind (the scene sets the fail panel's reason there).
 #include <string>
 #include <vector>
 
@@ -26,6 +28,9 @@ class BagInsideItems final : public Component {
   Ref<GameObject> WrongDecisionPanel;        // the wrong-decision notice
   Ref<GameObject> AllowedOrDisAllowedItems;  // the chart of allowed and forbidden items
   Ref<GameObject> ItemsAcceptReject;         // the decision panel, with its Animator
+  Ref<GameObject> RightDecisionPanel;        // the right-decision sign, or none
+  EventList ForbiddenAcceptedEvents;         // fired when a forbidden item is accepted
+  EventList AllowedRejectedEvents;           // fired when an allowed item is rejected
 
   /// Starts the screening: index 0, highlight, first item, chart and panel on, buttons taken.
   void OnEnable() override;
@@ -52,6 +57,7 @@ class BagInsideItems final : public Component {
   void PlayPanel(const std::string& state);
   static void PlayState(GameObject& object, const std::string& state);
   static void Show(const Ref<GameObject>& object, bool active);
+  void ShowRightSign(bool active);
 };
 
 }  // namespace cp

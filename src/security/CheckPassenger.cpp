@@ -39,21 +39,29 @@ void CheckPassenger::WrongDecision() { StartRoutine("Wrongdecision", Wrongdecisi
 
 // ---- Routines: the steps before the first wait run inside the press --------------------------
 
-// The event list runs while the fade overlay still covers the screen.
+// The event list runs while the fade overlay still covers the screen; the sign goes with it, so
+// the next passenger's turn starts clean.
 Routine CheckPassenger::S_Passenger() {
+  if (MakeRightDecision) MakeRightDecision->SetActive(true);
   GameManager::Instance->FadeIn();
   co_await Seconds(kFadeToEvents);
+  if (MakeRightDecision) MakeRightDecision->SetActive(false);
   SuspectedPassengerEvents.Invoke();
 }
 
 Routine CheckPassenger::Not_S_Passenger() {
+  if (MakeRightDecision) MakeRightDecision->SetActive(true);
   GameManager::Instance->FadeIn();
   co_await Seconds(kFadeToEvents);
+  if (MakeRightDecision) MakeRightDecision->SetActive(false);
   SimplePassengerEvents.Invoke();
 }
 
-// A missing notice only loses the notice: the level still fails on time.
+// A missing notice only loses the notice: the level still fails on time. A right sign still up
+// from an earlier press gives way to the notice.
 Routine CheckPassenger::Wrongdecision() {
+  WrongDecisionEvents.Invoke();
+  if (MakeRightDecision) MakeRightDecision->SetActive(false);
   if (MakeWrongDecision) MakeWrongDecision->SetActive(true);
   co_await Seconds(kNoticeShown);
   if (MakeWrongDecision) MakeWrongDecision->SetActive(false);
@@ -94,6 +102,8 @@ void CheckPassenger::Describe(TypeBuilder<CheckPassenger>& t) {
       .Field("SimplePassengerEvents", &CheckPassenger::SimplePassengerEvents)        // calls
       .Field("MakeWrongDecision", &CheckPassenger::MakeWrongDecision)  // object: the notice
       .Field("AcceptReject", &CheckPassenger::AcceptReject)            // panel with an Animator
+      .Field("MakeRightDecision", &CheckPassenger::MakeRightDecision)  // object: the sign, or none
+      .Field("WrongDecisionEvents", &CheckPassenger::WrongDecisionEvents)  // calls, at the press
       .Op("SuspectedPassenger", &CheckPassenger::SuspectedPassenger)
       .Op("NotSuspectedPassenger", &CheckPassenger::NotSuspectedPassenger)
       .Op("WrongDecision", &CheckPassenger::WrongDecision);

@@ -45,7 +45,8 @@
 //                                         at least N (default 1) adverts of the kind shown (a
 //                                         placement: video only); "interstitialLoad": at least
 //                                         N interstitials requested
-//   {"closeAdvert": true}                 tap the "Close" button of the full-screen advert
+//   {"closeAdvert": true}                 tap the full-screen advert's "Close" once it shows
+//   shows
 //   {"screenshot": NAME}                  with `checkpoint --shots DIR`, write this frame to
 //                                         DIR/NAME.png (NAME: up to 64 letters, digits, '-',
 //                                         '_');

@@ -264,7 +264,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::CloseAdvert(const json&, double wi
     close = nullptr;
     if (panel)
       for (const auto& child : panel->children())
-        if (child->name == "Close") close = child.get();
+        // A video advert's close control appears only when its countdown is over.
+        if (child->name == "Close" && child->activeInHierarchy()) close = child.get();
     return close != nullptr;
   });
   if (!up) {

@@ -70,6 +70,10 @@ class AdsFixture : public GameFixture {
   void CloseAdvert() {
     const GameObject* panel = AdOverlay::FullScreenPanel();
     ASSERT_NE(panel, nullptr) << "no advert is on screen";
+    // A video advert shows its close control only when its countdown is over.
+    for (int frame = 0; frame < 1000 && !Find("AdCanvas/" + panel->name + "/Close").activeSelf();
+         ++frame)
+      Frame();
     Get<Button>("AdCanvas/" + panel->name + "/Close").Click();
     Frame();
   }

@@ -23,7 +23,7 @@ const std::string kRecorder = R"({"name": "Rec", "components": [{"type": "Record
 
 // The shared decision panel with scene-wired calls on both buttons, the notice, the chart, the
 // highlight, and a bag (inactive until the test opens it) whose items carry the given flags.
-std::string Screening(const std::vector<bool>& forbidden) {
+std::string Screening(const std::vector<bool>& forbidden, const std::string& bagFields = "") {
   std::string items, refs;
   for (size_t i = 0; i < forbidden.size(); ++i) {
     const std::string name = "Item" + std::to_string(i);
@@ -45,6 +45,7 @@ std::string Screening(const std::vector<bool>& forbidden) {
     {"name": "Notice", "active": false},
     {"name": "Chart", "active": false},
     {"name": "Particle", "active": false},
+    {"name": "Sign", "active": false},
     {"name": "Bag", "active": false, "components": [{"type": "BagInsideItems",
       "BagItems": [)" +
          refs + R"(], "AcceptButton": "Decision/Accept", "RejectButton": "Decision/Reject",
@@ -52,7 +53,8 @@ std::string Screening(const std::vector<bool>& forbidden) {
          MarkCall("Rec", "bag failed") + R"(], "CompleteEvents": [)" +
          MarkCall("Rec", "bag passed") + R"(],
       "ItemParticle": "Particle", "WrongDecisionPanel": "Notice",
-      "AllowedOrDisAllowedItems": "Chart", "ItemsAcceptReject": "Decision"}],
+      "AllowedOrDisAllowedItems": "Chart", "ItemsAcceptReject": "Decision")" +
+         bagFields + R"(}],
      "children": [)" +
          items + "]}";
 }
@@ -61,8 +63,8 @@ enum class Press { Accept, Reject };
 
 class BagInsideItemsTest : public LevelPlayFixture {
  protected:
-  void Open(const std::vector<bool>& forbidden) {
-    Play(Screening(forbidden));
+  void Open(const std::vector<bool>& forbidden, const std::string& bagFields = "") {
+    Play(Screening(forbidden, bagFields));
     Find("Bag").SetActive(true);
     TakeMarks();
   }
@@ -152,6 +154,46 @@ TEST_F(BagInsideItemsTest, EachDecisionStartsItsRoutineWithItsTimings) {
     } else {
       EXPECT_EQ(Bag().ItemIndex, 0);
     }
+  }
+}
+
+TEST_F(BagInsideItemsTest, ARightCallShowsTheSignAndAWrongOneFiresTheListOfItsKind) {
+  const std::string fields = R"(, "RightDecisionPanel": "Sign", "ForbiddenAcceptedEvents": [)" +
+                             MarkCall("Rec", "forbidden accepted") +
+                             R"(], "AllowedRejectedEvents": [)" +
+                             MarkCall("Rec", "allowed rejected") + "]";
+  struct Case {
+    const char* name;
+    Press press;
+    std::vector<bool> bag;
+    const char* atPress;  // the wrong call's mark at the press, empty for a right call
+    int signOffAt;        // frames of 1/64 s from the press; -1: the sign never shows
+  } cases[] = {
+      {"accept allowed, not last", Press::Accept, {false, false}, "", 96},
+      {"accept allowed, last", Press::Accept, {false}, "", 52},
+      {"reject forbidden", Press::Reject, {true, false}, "", 52},
+      {"accept forbidden", Press::Accept, {true, false}, "Rec forbidden accepted", -1},
+      {"reject allowed", Press::Reject, {false, false}, "Rec allowed rejected", -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Open(c.bag, fields);
+    Do(c.press);
+    const Lines atPress = *c.atPress ? Lines{c.atPress} : Lines{};
+    EXPECT_EQ(Outcomes(), atPress);
+    EXPECT_EQ(Shown("Sign"), c.signOffAt > 0) << "the sign comes with a right press";
+    int signOffAt = -1;
+    for (int frame = 1; frame <= 128 && c.signOffAt > 0 && signOffAt < 0; ++frame) {
+      Frame();
+      if (!Shown("Sign")) signOffAt = frame;
+    }
+    EXPECT_EQ(signOffAt, c.signOffAt);
+    Frames(256);
+    EXPECT_FALSE(Shown("Sign"));
+    for (const std::string& m : Outcomes())
+      EXPECT_TRUE(m.find("accepted") == std::string::npos &&
+                  m.find("rejected") == std::string::npos)
+          << "a wrong call's list fires once, at the press: " << m;
   }
 }
 

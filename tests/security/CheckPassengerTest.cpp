@@ -1,7 +1,8 @@
 // The passenger check at the desk: the four rows of the decision table with their timings (the
 // event list 0.8 s after a right call; the notice for 2 s and the fail panel 3.2 s after a wrong
-// one), a second press, a wrong decision called from an event list, and the take-over of the
-// shared decision buttons by the check started last, which leaves the scene's own handlers on.
+// one), the right-decision sign and the wrong call's own list, a second press, a wrong decision
+// called from an event list, and the take-over of the shared decision buttons by the check
+// started last, which leaves the scene's own handlers on.
 #include "security/CheckPassenger.h"
 
 #include "mission/LevelScriptFixture.h"
@@ -21,8 +22,9 @@ constexpr int kToFailPanel = 205;  // 2 s + 0.5 s + 0.7 s, on frames of 1/64 s: 
 // The desk: the decision panel with the real controller and buttons that already carry a
 // scene-wired call each, the notice, and two checks (the second off until a test starts it).
 std::string Desk(bool firstIsSuspect, bool secondIsSuspect = true,
-                 const std::string& firstInnocentExtra = "") {
-  auto check = [](const std::string& name, bool suspect, bool active, const std::string& extra) {
+                 const std::string& firstInnocentExtra = "", const std::string& firstFields = "") {
+  auto check = [](const std::string& name, bool suspect, bool active, const std::string& extra,
+                  const std::string& fields) {
     return R"({"name": ")" + name + R"(", "active": )" + (active ? "true" : "false") +
            R"(, "components": [{"type": "CheckPassenger",
         "AcceptButton": "Desk/Panel/Accept", "RejectButton": "Desk/Panel/Reject",
@@ -32,7 +34,8 @@ std::string Desk(bool firstIsSuspect, bool secondIsSuspect = true,
            MarkCall("Rec", name + " held") + R"(],
         "SimplePassengerEvents": [)" +
            MarkCall("Rec", name + " let through") + extra + R"(],
-        "MakeWrongDecision": "Desk/Notice", "AcceptReject": "Desk/Panel"}]})";
+        "MakeWrongDecision": "Desk/Notice", "AcceptReject": "Desk/Panel")" +
+           fields + "}]}";
   };
   return R"({"name": "Desk", "children": [
       {"name": "Panel", "components": [
@@ -45,9 +48,10 @@ std::string Desk(bool firstIsSuspect, bool secondIsSuspect = true,
           {"type": "Button", "onClick": [)" +
          MarkCall("Rec", "scene reject") + R"(]}]}]},
       {"name": "Notice", "active": false},
+      {"name": "Sign", "active": false},
       )" +
-         check("Check1", firstIsSuspect, true, firstInnocentExtra) + ",\n" +
-         check("Check2", secondIsSuspect, false, "") + R"(]},
+         check("Check1", firstIsSuspect, true, firstInnocentExtra, firstFields) + ",\n" +
+         check("Check2", secondIsSuspect, false, "", "") + R"(]},
     {"name": "Rec", "components": [{"type": "Recorder"}]})";
 }
 
@@ -132,6 +136,50 @@ TEST_F(CheckPassengerTest, ARightPressThenAWrongOneFiresTheListAndStillFailsTheL
   EXPECT_FALSE(Failed());
   Frame();
   EXPECT_TRUE(Failed()) << "3.2 s after the wrong press";
+}
+
+TEST_F(CheckPassengerTest, ARightCallShowsTheSignUntilItsListAndAWrongOneFiresItsListAtThePress) {
+  const std::string fields = R"(, "MakeRightDecision": "Desk/Sign", "WrongDecisionEvents": [)" +
+                             MarkCall("Rec", "reason set") + "]";
+  struct Case {
+    const char* why;
+    bool suspect;
+    const char* button;
+    bool right;
+  } cases[] = {
+      {"suspect held", true, "Reject", true},
+      {"innocent let through", false, "Accept", true},
+      {"innocent held", false, "Reject", false},
+      {"suspect let through", true, "Accept", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PlayDesk(Desk(c.suspect, true, "", fields));
+    Press(c.button);
+    if (c.right) {
+      EXPECT_TRUE(Active("Desk/Sign")) << "the sign comes with the press, before the fade";
+      EXPECT_EQ(Outcomes(), Lines{});
+      Frames(kToEvents - 1);
+      EXPECT_TRUE(Active("Desk/Sign"));
+      Frame();
+      EXPECT_FALSE(Active("Desk/Sign")) << "the sign goes when the list runs";
+      EXPECT_EQ(Outcomes().size(), 1u);
+    } else {
+      EXPECT_EQ(Outcomes(), Lines{"Rec reason set"}) << "at the press, before the notice ends";
+      EXPECT_FALSE(Active("Desk/Sign"));
+      Frames(kToFailPanel);
+      EXPECT_TRUE(Failed());
+      EXPECT_EQ(Outcomes(), Lines{}) << "once";
+    }
+    EXPECT_EQ(Faults(), Lines{});
+  }
+  // A right press then a wrong one: the notice takes the sign's place.
+  PlayDesk(Desk(false, true, "", fields));
+  Press("Accept");
+  Frames(10);
+  Press("Reject");
+  EXPECT_FALSE(Active("Desk/Sign"));
+  EXPECT_TRUE(Notice());
 }
 
 TEST_F(CheckPassengerTest, WrongDecisionFromAnEventListFailsARightlyJudgedPassenger) {

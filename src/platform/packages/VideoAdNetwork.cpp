@@ -63,7 +63,7 @@ bool VideoAdNetwork::IsReady(const std::string& placementId) {
 
 bool VideoAdNetwork::Show(const std::string& placementId) {
   if (!IsReady(placementId)) return false;
-  if (!AdOverlay::ShowFullScreen("VideoAdvert")) return false;
+  if (!AdOverlay::ShowFullScreen("VideoAdvert", AdOverlay::kVideoCountdownSeconds)) return false;
   VideoState& s = State();
   s.shown.push_back(placementId);
   s.reloads[placementId] = Now();

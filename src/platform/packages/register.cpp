@@ -1,6 +1,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/packages/AICharacterControl.h"
+#include "platform/packages/AdCountdown.h"
 #include "platform/packages/AnalyticsService.h"
 #include "platform/packages/FreeLookCamera.h"
 #include "platform/packages/InterstitialAdNetwork.h"
@@ -24,6 +25,8 @@ void InstallPackages(Engine& engine) {
   registry.Add<NavigationMarker>("NavigationMarker");
   // The camera rig.
   registry.Add<FreeLookCamera>("FreeLookCamera");
+  // The video advert's countdown, added by the advert overlay.
+  registry.Add<AdCountdown>("AdCountdown");
   // The advert and analytics kits keep their state for one run; a new engine is a new run.
   VideoAdNetwork::Reset();
   InterstitialAdNetwork::Reset();

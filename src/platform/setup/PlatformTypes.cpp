@@ -30,6 +30,7 @@
 #include "platform/ui/InputField.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScreenFade.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -66,6 +67,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Add<Slider>("Slider");
   registry.Add<InputField>("InputField");
   registry.Add<EventTrigger>("EventTrigger");
+  registry.Add<ScreenFade>("ScreenFade");
   // Animation and cutscenes, stepped by the AnimationService.
   registry.Add<Animator>("Animator");
   registry.Add<PlayableDirector>("PlayableDirector");

@@ -12,6 +12,7 @@
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "support/KitFixture.h"
 
 namespace cp {
@@ -22,6 +23,10 @@ class AdNetworksTest : public test::KitFixture {
   void PressClose() {
     const GameObject* panel = AdOverlay::FullScreenPanel();
     ASSERT_NE(panel, nullptr) << "no advert is on screen";
+    // A video advert shows its close control only when its countdown is over.
+    for (int frame = 0; frame < 1000 && !Find("AdCanvas/" + panel->name + "/Close").activeSelf();
+         ++frame)
+      Frame();
     Get<Button>("AdCanvas/" + panel->name + "/Close").Click();
   }
 };
@@ -86,10 +91,11 @@ TEST_F(AdNetworksTest, SettingsCanMakeTheNetworksNeverFillOrRefuseToStart) {
 }
 
 TEST_F(AdNetworksTest, AShownVideoCoversTheGameUntilClosedAndItsPlacementLoadsAgain) {
-  WriteSettings("adnetworks", R"({"video": {"loadDelaySeconds": 0.25}})");
+  // Longer than the advert's countdown, so the next one is still loading when this one closes.
+  WriteSettings("adnetworks", R"({"video": {"loadDelaySeconds": 4}})");
   Start();
   VideoAdNetwork::Initialize("1234567");
-  Run(0.5);
+  Run(4.25);
   ASSERT_TRUE(VideoAdNetwork::Show("video"));
   GameObject* panel = engine_->Find("AdCanvas/VideoAdvert");
   ASSERT_NE(panel, nullptr);
@@ -110,7 +116,7 @@ TEST_F(AdNetworksTest, AShownVideoCoversTheGameUntilClosedAndItsPlacementLoadsAg
 
   EXPECT_TRUE(VideoAdNetwork::IsReady("other"));
   EXPECT_FALSE(VideoAdNetwork::IsReady("video"));  // its next advert is still loading
-  Run(0.25);
+  Run(1);
   EXPECT_TRUE(VideoAdNetwork::IsReady("video"));
   EXPECT_EQ(VideoAdNetwork::Shown(), std::vector<std::string>{"video"});
 }
@@ -135,8 +141,23 @@ TEST_F(AdNetworksTest, AnAdvertCoversTheGameAndTakesItsTouchesUntilClosed) {
   EXPECT_EQ(panel.GetComponent<RectTransform>()->ScreenRect(), screen);
   EXPECT_EQ(EventSystem::Current().Raycast(centre), &panel);
 
+  // A video runs its countdown first, in unscaled time: the close control comes after it.
+  Time::SetTimeScale(0);
+  Frame();
+  GameObject& close = *panel.FindChild("Close");
+  GameObject& countdown = *panel.FindChild("Countdown");
+  EXPECT_FALSE(close.activeSelf());
+  EXPECT_EQ(countdown.GetComponentInChildren<Text>()->text, "3");
+  EXPECT_FALSE(EventSystem::Current().Tap(close)) << "no close before the countdown is over";
+  Run(1.5);
+  EXPECT_EQ(countdown.GetComponentInChildren<Text>()->text, "2");
+  Run(1.5);
+  EXPECT_TRUE(close.activeSelf());
+  EXPECT_FALSE(countdown.activeSelf());
+  EXPECT_EQ(close.GetComponentInChildren<Text>()->text, "\xC3\x97") << "an \"x\" to close with";
+
   // The player taps "Close" like any button.
-  ASSERT_TRUE(EventSystem::Current().Tap(*panel.FindChild("Close")));
+  ASSERT_TRUE(EventSystem::Current().Tap(close));
   Frame();
   EXPECT_FALSE(AdOverlay::FullScreenShowing());
   Frame();
