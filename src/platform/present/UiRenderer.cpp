@@ -111,6 +111,23 @@ void UiRenderer::DrawImage(const UiDrawItem& item, GpuCache& cache) {
   Quad(corners, {0, 0}, {1, 1}, item.color, texture);
 }
 
+// A rectangle in the element's own space (canvas units), drawn through its transform.
+void UiRenderer::LocalQuad(const UiDrawItem& item, const Rect& r, Vec2 uv0, Vec2 uv1, Color c,
+                           unsigned texture) {
+  const Transform& t = item.object->transform();
+  const float scale = item.canvas ? item.canvas->EffectiveScaleFactor() : 1.0f;
+  const Vec3 p0 = t.TransformPoint({r.x, r.y, 0}), p1 = t.TransformPoint({r.xMax(), r.y, 0}),
+             p2 = t.TransformPoint({r.xMax(), r.yMax(), 0}),
+             p3 = t.TransformPoint({r.x, r.yMax(), 0});
+  Vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y}};
+  // At rest (neither scaled nor turned), whole pixels keep the glyphs sharp.
+  if (std::fabs(p1.x - p0.x - r.width * scale) < 0.01f && std::fabs(p1.y - p0.y) < 0.01f) {
+    const float dx = std::round(p0.x) - p0.x, dy = std::round(p0.y) - p0.y;
+    for (Vec2& corner : corners) corner = {corner.x + dx, corner.y + dy};
+  }
+  Quad(corners, uv0, uv1, c, texture);
+}
+
 // The label is laid out at its resting size (its rectangle at the canvas scale), so the lines stay
 // the same while a button grows in or pulses; the picture then follows the element's transform
 // like an image does.
@@ -126,20 +143,6 @@ void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
                                     : column == 1 ? TextRenderer::Align::Center
                                                   : TextRenderer::Align::Right;
   const std::string font = label.font ? label.font->path : "";
-  const Transform& t = item.object->transform();
-  auto place = [&](float x0, float y0, float x1, float y1, Vec2 uv0, Vec2 uv1, Color c,
-                   unsigned texture) {
-    const Vec3 p0 = t.TransformPoint({x0, y0, 0}), p1 = t.TransformPoint({x1, y0, 0}),
-               p2 = t.TransformPoint({x1, y1, 0}), p3 = t.TransformPoint({x0, y1, 0});
-    Vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y}};
-    // At rest, whole pixels keep the glyphs sharp.
-    const float drawnWidth = p1.x - p0.x, wanted = (x1 - x0) * scale;
-    if (std::fabs(drawnWidth - wanted) < 0.01f && std::fabs(p1.y - p0.y) < 0.01f) {
-      const float dx = std::round(p0.x) - p0.x, dy = std::round(p0.y) - p0.y;
-      for (Vec2& corner : corners) corner = {corner.x + dx, corner.y + dy};
-    }
-    Quad(corners, uv0, uv1, c, texture);
-  };
   const int boxWidth = std::max(1, static_cast<int>(std::floor(local.width * scale + 0.5f)));
   const int boxHeight = std::max(1, static_cast<int>(std::floor(local.height * scale + 0.5f)));
   const TextLines& laid = text.Layout(label.text, font, pixelSize, boxWidth, boxHeight);
@@ -151,7 +154,7 @@ void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
     const float y = row == 0   ? local.yMax() - h
                     : row == 1 ? local.y + (local.height - h) * 0.5f
                                : local.y;
-    place(local.x, y, local.xMax(), y + h, {0, 0}, {1, 1}, {1, 0, 1, item.color.a}, white_);
+    LocalQuad(item, {local.x, y, local.width, h}, {0, 0}, {1, 1}, {1, 0, 1, item.color.a}, white_);
     return;
   }
   if (!img.texture) return;
@@ -172,7 +175,7 @@ void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
     uv1 = {(cx1 - x0) / w, (cy1 - y0) / h};
     x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
   }
-  place(x0, y0, x1, y1, uv0, uv1, item.color, img.texture);
+  LocalQuad(item, {x0, y0, x1 - x0, y1 - y0}, uv0, uv1, item.color, img.texture);
 }
 
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items, GpuCache& cache, TextRenderer& text,
