@@ -44,6 +44,8 @@ void BombDiffuse::GreenButton() {
   Timer->color = kGreenColor;
   Difused->SetActive(true);
   Timer->gameObject().SetActive(false);
+  // A defused bomb has no next wire: its "cut next" tag goes with the cut, not a frame later.
+  HideHints();
   SetAllInteractable(false);
   StartRoutine("DiffuseComplete", DiffuseComplete());
 }
@@ -54,9 +56,7 @@ void BombDiffuse::RedButton() {
   StopRoutine("NextButton");
   Activated->SetActive(true);
   Timer->gameObject().SetActive(false);
-  GameObject* group = At(Help, kBlue, "Help")->parent();
-  if (!group) throw ScriptFault(At(Help, kBlue, "Help")->Path() + " has no hint group");
-  group->SetActive(false);
+  HideHints();
   At(Particles, kRed, "Particles")->SetActive(true);
   At(UIButtons, kRed, "UIButtons")->SetInteractable(false);
   PlayWire(kRed, "ButtonRed");
@@ -90,6 +90,12 @@ Routine BombDiffuse::GamOver() {
   GameManager::Instance->FadeIn();
   co_await Seconds(kFadeDelay);
   BombDiffuseFail.Invoke();
+}
+
+void BombDiffuse::HideHints() {
+  GameObject* group = At(Help, kBlue, "Help")->parent();
+  if (!group) throw ScriptFault(At(Help, kBlue, "Help")->Path() + " has no hint group");
+  group->SetActive(false);
 }
 
 void BombDiffuse::SetAllInteractable(bool value) {

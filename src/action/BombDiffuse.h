@@ -48,7 +48,8 @@ class BombDiffuse final : public Component {
   void BlueButton();
   /// Cuts yellow: its animation and effect, the label yellow, green armed 2 s later.
   void YellowButton();
-  /// Cuts green: defused, label hidden, every button off, BombDiffuseComplete 1.8 s later.
+  /// Cuts green: defused, label and hints hidden, every button off, BombDiffuseComplete 1.8 s
+  /// later.
   void GreenButton();
   /// Cuts red: explosion, label and hints hidden, no wire armed again, BombDiffuseFail 1.6 s later.
   void RedButton();
@@ -62,6 +63,8 @@ class BombDiffuse final : public Component {
   Routine NextButton(int Index);
   Routine DiffuseComplete();
   Routine GamOver();
+  /// Hides the group that holds the hints.
+  void HideHints();
   void SetAllInteractable(bool value);
   void PlayWire(int index, const std::string& state);
 };

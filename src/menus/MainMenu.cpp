@@ -145,6 +145,7 @@ void MainMenu::SelectCharacterMode() { OpenFromMainPanel(*SelectCharacterTypePan
 
 void MainMenu::ActivePoliceCharacterSelectPanel() {
   PoliceCharacters->SetActive(true);
+  StepForward(*PoliceCharacters, GroupModel(kPoliceStartCharacter));
   PlayClosing(*SelectCharacterTypePanel, "CharacterTypeSelectReverse");
   Invoke("FalseSelectCharacterTypePanel", kPolicePanelHideSeconds);
   SelectPoliceCharacter->SetActive(true);
@@ -152,6 +153,7 @@ void MainMenu::ActivePoliceCharacterSelectPanel() {
 
 void MainMenu::ActiveGangsterCharacterSelectPanel() {
   GangsterCharacters->SetActive(true);
+  StepForward(*GangsterCharacters, GroupModel(kGangsterStartCharacter));
   PlayClosing(*SelectCharacterTypePanel, "CharacterTypeSelectReverse");
   Invoke("FalseSelectCharacterTypePanel", kPanelHideSeconds);
   SelectGangsterCharacter->SetActive(true);
@@ -161,6 +163,13 @@ void MainMenu::StepForward(GameObject& group, int ChIndex) {
   for (int i = 0; i < kGroupSize; ++i) Target(group.GetChild(i), At(Position1, i, "Position1"));
   Check(ChIndex >= 0 && ChIndex < group.childCount(), "no model of that character index");
   Target(group.GetChild(ChIndex), At(Position2, ChIndex, "Position2"));
+}
+
+// The shop opens with the saved character already stepped forward, so the stage is never empty;
+// a saved character of the other group picks the group's first model.
+int MainMenu::GroupModel(int firstCharacter) const {
+  const int index = PlayerPrefsManager::CharacterPref() - firstCharacter;
+  return index >= 0 && index < kGroupSize ? index : 0;
 }
 
 void MainMenu::SelectCharacterPolice(int ChIndex) { StepForward(*PoliceCharacters, ChIndex); }

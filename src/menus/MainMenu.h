@@ -76,9 +76,9 @@ class MainMenu final : public Component {
 
   /// Opens the character-type panel.
   void SelectCharacterMode();
-  /// Opens the police characters.
+  /// Opens the police characters, the saved one stepped forward onto the stage.
   void ActivePoliceCharacterSelectPanel();
-  /// Opens the gangster characters.
+  /// Opens the gangster characters, the saved one stepped forward onto the stage.
   void ActiveGangsterCharacterSelectPanel();
   /// Steps police model `ChIndex` forward and the others back.
   void SelectCharacterPolice(int ChIndex);
@@ -130,6 +130,8 @@ class MainMenu final : public Component {
   void BackToMainPanel();
   void GroupTo(const std::vector<Ref<Transform>>& marks);
   void StepForward(GameObject& group, int ChIndex);
+  /// The model of the saved character within the group whose first character is `firstCharacter`.
+  int GroupModel(int firstCharacter) const;
   void OpenDeveloperPage();
 };
 

@@ -127,6 +127,7 @@ TEST_F(BombDiffuseTest, BlueYellowGreenEachTwoSecondsApartDefusesTheBomb) {
   }
   EXPECT_TRUE(Active("Safe"));
   EXPECT_FALSE(Active("Clock")) << "the countdown label is hidden";
+  EXPECT_FALSE(Active("Hints")) << "no \"cut next\" tag is left over the defused bomb";
   EXPECT_EQ(Interactable(), (std::vector<bool>{false, false, false, false}));
   EXPECT_FALSE(Active("Boom"));
   // BombDiffuseComplete comes 1.8 s after green: 1 s (64 frames) to the fade, then 0.8 s, which

@@ -339,10 +339,13 @@ TEST_F(MainMenuTest, OpeningAPanelSendsTheShownModelAwayAndReturningBringsItBack
 TEST_F(MainMenuTest, CharacterGroupsStepTheChosenModelForward) {
   Open();
   Menu().SelectCharacterMode();
+  PlayerPrefsManager::CharacterPref(4);
   Menu().ActivePoliceCharacterSelectPanel();
   EXPECT_TRUE(Shown("Police"));
   EXPECT_TRUE(Shown("PolicePanel"));
   EXPECT_FALSE(Shown("Gangsters"));
+  EXPECT_EQ(TargetOf("Police/C1"), MarkAt("P2_1")) << "the saved officer is on the stage";
+  EXPECT_EQ(TargetOf("Police/C0"), MarkAt("P1_0"));
   Menu().SelectCharacterPolice(2);
   EXPECT_EQ(TargetOf("Police/C0"), MarkAt("P1_0"));
   EXPECT_EQ(TargetOf("Police/C1"), MarkAt("P1_1"));

@@ -79,6 +79,57 @@ TEST_F(ScreenshotTest, ButtonTextIsDrawnAndAPanelAtAlphaZeroIsNot) {
   EXPECT_EQ(CountNear(button, {0, 0, 0, 1}, 0.15f), 0) << Keep("menu2");
 }
 
+// Black letters on a white canvas-wide backdrop: each label, however its button is scaled or
+// however long its text, is one line of whole words drawn inside its own rectangle.
+TEST_F(ScreenshotTest, LabelsKeepTheirLinesWhileScaledAndStayInsideTheirRectangle) {
+  struct Case {
+    const char* name;
+    const char* text;
+    float scale;     // the button's animated scale
+    float wideness;  // the letters' width over their height is at least this: one line
+  } cases[] = {
+      {"a button growing in", "ACCEPT", 0.3f, 3},
+      {"a button at rest", "ACCEPT", 1, 3},
+      {"too long: shrunk onto two lines", "Passport control desk", 1, 1},
+      {"one word too long even shrunk: cut", "Supercalifragilistic", 1, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show(
+        "Label",
+        std::string(R"({"objects": [)") + kStage + R"(,
+      {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
+       "children": [
+        {"name": "Backdrop", "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "Image", "color": "#FFFFFF"}]},
+        {"name": "Button", "scale": [)" +
+            std::to_string(c.scale) + ", " + std::to_string(c.scale) + R"(, 1], "components": [
+           {"type": "RectTransform", "sizeDelta": [400, 160]}],
+         "children": [{"name": "Label", "components": [
+           {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+           {"type": "Text", "text": ")" +
+            c.text +
+            R"(", "fontSize": 80, "color": "#000000", "alignment": "MiddleCenter", "font": "fonts/Inter-Bold.otf"}]}]}]}]})");
+    const Rect label = RectOf("Canvas/Button/Label");
+    const Rect screen{0, 0, static_cast<float>(kWidth), static_cast<float>(kHeight)};
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1, y1 = -1;
+    int outside = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const Vec2 p{static_cast<float>(x), static_cast<float>(y)};
+        if (!Near(At(p), {0, 0, 0, 1}, 0.3f)) continue;
+        x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y),
+        y1 = std::max(y1, p.y);
+        if (!Rect{label.x - 1, label.y - 1, label.width + 2, label.height + 2}.Contains(p))
+          ++outside;
+      }
+    ASSERT_GE(x1, x0) << "no letters " << Keep("label");
+    EXPECT_EQ(outside, 0) << "letters outside the label's rectangle " << Keep("label");
+    EXPECT_GE((x1 - x0 + 1) / (y1 - y0 + 1), c.wideness) << "more than one line " << Keep("label");
+    EXPECT_TRUE(screen.Contains({x0, y0}) && screen.Contains({x1, y1}));
+  }
+}
+
 TEST_F(ScreenshotTest, LayoutFollowsTheWindowSize) {
   const std::string ui = R"({"objects": [
     {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],

@@ -80,8 +80,39 @@ TextRenderer::FontHandle* TextRenderer::Open(const std::string& path, int pixelS
 }
 
 int TextRenderer::LineHeight(const std::string& font, int pixelSize) {
-  FontHandle* f = Open(font.empty() ? kDefaultFont : font, std::max(1, pixelSize));
+  FontHandle* f = Open(font.empty() ? kDefaultFont : font, std::clamp(pixelSize, 1, 512));
   return f->font ? TTF_FontLineSkip(f->font) : 0;
+}
+
+int TextRenderer::Width(const std::string& text, const std::string& font, int pixelSize) {
+  TTF_Font* f = FontFor(text, font.empty() ? kDefaultFont : font, std::clamp(pixelSize, 1, 512));
+  int w = 0, h = 0;
+  if (!f || text.empty() || TTF_SizeUTF8(f, text.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+const TextLines& TextRenderer::Layout(const std::string& text, const std::string& font,
+                                      int pixelSize, int width, int height) {
+  auto key = std::make_tuple(text, font, pixelSize, width, height);
+  if (auto it = layouts_.find(key); it != layouts_.end()) {
+    it->second.lastUsed = frame_;
+    return it->second.lines;
+  }
+  Laid laid{TextLayout::Lay(text, font, pixelSize, static_cast<float>(width),
+                            static_cast<float>(height), *this),
+            frame_};
+  return (layouts_[key] = std::move(laid)).lines;
+}
+
+TTF_Font* TextRenderer::FontFor(const std::string& text, const std::string& path, int pixelSize) {
+  FontHandle* f = Open(path, pixelSize);
+  if (!f->font) return nullptr;
+  for (uint32_t cp : CodePoints(text))
+    if (cp >= 0x20 && cp != '\n' && !TTF_GlyphIsProvided32(f->font, cp)) {
+      if (FontHandle* fb = Open(kFallbackFont, pixelSize); fb->font) return fb->font;
+      break;
+    }
+  return f->font;
 }
 
 const TextRenderer::Rendered& TextRenderer::Render(const std::string& text,
@@ -96,18 +127,12 @@ const TextRenderer::Rendered& TextRenderer::Render(const std::string& text,
   }
   Rendered r;
   r.lastUsed = frame_;
-  FontHandle* f = Open(path, pixelSize);
-  if (!f->font) {
+  TTF_Font* font = FontFor(text, path, pixelSize);
+  if (!font) {
     r.placeholder = true;
     return cache_[key] = r;
   }
   if (text.empty()) return cache_[key] = r;
-  TTF_Font* font = f->font;
-  for (uint32_t cp : CodePoints(text))
-    if (cp >= 0x20 && cp != '\n' && !TTF_GlyphIsProvided32(font, cp)) {
-      if (FontHandle* fb = Open(kFallbackFont, pixelSize); fb->font) font = fb->font;
-      break;
-    }
   TTF_SetFontWrappedAlign(font, align == Align::Left     ? TTF_WRAPPED_ALIGN_LEFT
                                 : align == Align::Center ? TTF_WRAPPED_ALIGN_CENTER
                                                          : TTF_WRAPPED_ALIGN_RIGHT);
@@ -148,6 +173,8 @@ void TextRenderer::EndFrame() {
       ++it;
     }
   }
+  for (auto it = layouts_.begin(); it != layouts_.end();)
+    it = frame_ - it->second.lastUsed > kKeepFrames ? layouts_.erase(it) : std::next(it);
 }
 
 }  // namespace cp

@@ -111,9 +111,29 @@ void UiRenderer::DrawImage(const UiDrawItem& item, GpuCache& cache) {
   Quad(corners, {0, 0}, {1, 1}, item.color, texture);
 }
 
+// A rectangle in the element's own space (canvas units), drawn through its transform.
+void UiRenderer::LocalQuad(const UiDrawItem& item, const Rect& r, Vec2 uv0, Vec2 uv1, Color c,
+                           unsigned texture) {
+  const Transform& t = item.object->transform();
+  const float scale = item.canvas ? item.canvas->EffectiveScaleFactor() : 1.0f;
+  const Vec3 p0 = t.TransformPoint({r.x, r.y, 0}), p1 = t.TransformPoint({r.xMax(), r.y, 0}),
+             p2 = t.TransformPoint({r.xMax(), r.yMax(), 0}),
+             p3 = t.TransformPoint({r.x, r.yMax(), 0});
+  Vec2 corners[4] = {{p0.x, p0.y}, {p1.x, p1.y}, {p2.x, p2.y}, {p3.x, p3.y}};
+  // At rest (neither scaled nor turned), whole pixels keep the glyphs sharp.
+  if (std::fabs(p1.x - p0.x - r.width * scale) < 0.01f && std::fabs(p1.y - p0.y) < 0.01f) {
+    const float dx = std::round(p0.x) - p0.x, dy = std::round(p0.y) - p0.y;
+    for (Vec2& corner : corners) corner = {corner.x + dx, corner.y + dy};
+  }
+  Quad(corners, uv0, uv1, c, texture);
+}
+
+// The label is laid out at its resting size (its rectangle at the canvas scale), so the lines stay
+// the same while a button grows in or pulses; the picture then follows the element's transform
+// like an image does.
 void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
   const Text& label = *item.text;
-  const Rect& r = item.screenRect;
+  const Rect local = item.rect->rect();
   const float scale = item.canvas ? item.canvas->EffectiveScaleFactor() : 1.0f;
   const int pixelSize =
       std::max(1, static_cast<int>(std::lround(static_cast<float>(label.fontSize) * scale)));
@@ -123,25 +143,39 @@ void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
                                     : column == 1 ? TextRenderer::Align::Center
                                                   : TextRenderer::Align::Right;
   const std::string font = label.font ? label.font->path : "";
+  const int boxWidth = std::max(1, static_cast<int>(std::floor(local.width * scale + 0.5f)));
+  const int boxHeight = std::max(1, static_cast<int>(std::floor(local.height * scale + 0.5f)));
+  const TextLines& laid = text.Layout(label.text, font, pixelSize, boxWidth, boxHeight);
   const TextRenderer::Rendered& img =
-      text.Render(label.text, font, pixelSize, std::max(1, static_cast<int>(r.width)), align);
+      text.Render(TextLayout::Joined(laid), font, laid.pixelSize, 0, align);
   if (img.placeholder) {
     // The font file is missing: a magenta bar shows where the text belongs.
-    const float h = std::min(r.height, static_cast<float>(pixelSize));
-    const float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
-    const Vec2 corners[4] = {{r.x, y}, {r.xMax(), y}, {r.xMax(), y + h}, {r.x, y + h}};
-    Quad(corners, {0, 0}, {1, 1}, {1, 0, 1, item.color.a}, white_);
+    const float h = std::min(local.height, static_cast<float>(label.fontSize));
+    const float y = row == 0   ? local.yMax() - h
+                    : row == 1 ? local.y + (local.height - h) * 0.5f
+                               : local.y;
+    LocalQuad(item, {local.x, y, local.width, h}, {0, 0}, {1, 1}, {1, 0, 1, item.color.a}, white_);
     return;
   }
   if (!img.texture) return;
-  const float w = static_cast<float>(img.width), h = static_cast<float>(img.height);
-  float x = column == 0 ? r.x : column == 1 ? r.x + (r.width - w) * 0.5f : r.xMax() - w;
-  float y = row == 0 ? r.yMax() - h : row == 1 ? r.y + (r.height - h) * 0.5f : r.y;
-  // Whole pixels keep the glyphs sharp.
-  x = std::round(x);
-  y = std::round(y);
-  const Vec2 corners[4] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y + h}};
-  Quad(corners, {0, 0}, {1, 1}, item.color, img.texture);
+  // The picture in canvas units, placed by the alignment.
+  const float w = static_cast<float>(img.width) / scale, h = static_cast<float>(img.height) / scale;
+  float x0 = column == 0   ? local.x
+             : column == 1 ? local.x + (local.width - w) * 0.5f
+                           : local.xMax() - w;
+  float y0 = row == 0 ? local.yMax() - h : row == 1 ? local.y + (local.height - h) * 0.5f : local.y;
+  float x1 = x0 + w, y1 = y0 + h;
+  Vec2 uv0{0, 0}, uv1{1, 1};
+  if (!laid.fits) {
+    // Even the smallest size does not fit: what lies outside the rectangle is cut off.
+    const float cx0 = std::max(x0, local.x), cx1 = std::min(x1, local.xMax());
+    const float cy0 = std::max(y0, local.y), cy1 = std::min(y1, local.yMax());
+    if (cx1 <= cx0 || cy1 <= cy0) return;
+    uv0 = {(cx0 - x0) / w, (cy0 - y0) / h};
+    uv1 = {(cx1 - x0) / w, (cy1 - y0) / h};
+    x0 = cx0, x1 = cx1, y0 = cy0, y1 = cy1;
+  }
+  LocalQuad(item, {x0, y0, x1 - x0, y1 - y0}, uv0, uv1, item.color, img.texture);
 }
 
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items, GpuCache& cache, TextRenderer& text,

@@ -33,6 +33,8 @@ class UiRenderer {
   void Quad(const Vec2 corners[4], Vec2 uv0, Vec2 uv1, Color c, unsigned texture);
   void Sliced(const Rect& r, float borderPx[4], float borderUv[4], Color c, unsigned texture);
   void DrawImage(const UiDrawItem& item, GpuCache& cache);
+  void LocalQuad(const UiDrawItem& item, const Rect& r, Vec2 uv0, Vec2 uv1, Color c,
+                 unsigned texture);
   void DrawText(const UiDrawItem& item, TextRenderer& text);
   void Flush();
 
