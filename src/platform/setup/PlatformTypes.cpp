@@ -1,7 +1,9 @@
 #include "platform/setup/PlatformTypes.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <string>
 
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
@@ -49,6 +51,45 @@ float WavDuration(const std::filesystem::path& file) {
   std::memcpy(&dataSize, header + 40, 4);
   return byteRate ? static_cast<float>(dataSize) / static_cast<float>(byteRate) : 0;
 }
+
+// Reads the length of an Ogg Vorbis file: the sample rate from its identification header and
+// the sample count from the granule position of its last page; 0 if it is not one.
+float OggDuration(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  const std::streamoff size = in.tellg();
+  if (size < 64) return 0;
+  in.seekg(0);
+  unsigned char first[64] = {};
+  if (!in.read(reinterpret_cast<char*>(first), sizeof first)) return 0;
+  // The first page holds one packet: "\x01vorbis", version, channels, then the rate.
+  if (std::memcmp(first, "OggS", 4) != 0) return 0;
+  const size_t packet = 27 + size_t{first[26]};
+  if (packet + 16 > sizeof first || first[packet] != 1 ||
+      std::memcmp(first + packet + 1, "vorbis", 6) != 0)
+    return 0;
+  uint32_t rate = 0;
+  std::memcpy(&rate, first + packet + 12, 4);
+  if (rate == 0) return 0;
+  // The last page (flagged end-of-stream, version 0) lies within the file's tail: a page is at
+  // most 65307 bytes long. Its capture pattern is searched backwards, skipping look-alikes in
+  // the compressed data.
+  const std::streamoff tail = std::min<std::streamoff>(size, 65536);
+  std::string bytes(static_cast<size_t>(tail), '\0');
+  in.seekg(size - tail);
+  if (!in.read(bytes.data(), tail)) return 0;
+  size_t last = bytes.rfind("OggS");
+  while (last != std::string::npos &&
+         (last + 14 > bytes.size() || bytes[last + 4] != 0 || (bytes[last + 5] & 4) == 0))
+    last = last == 0 ? std::string::npos : bytes.rfind("OggS", last - 1);
+  if (last == std::string::npos) return 0;
+  int64_t granule = 0;
+  std::memcpy(&granule, bytes.data() + last + 6, 8);
+  return granule > 0 ? static_cast<float>(static_cast<double>(granule) / rate) : 0;
+}
+
+float SoundDuration(const std::filesystem::path& file) {
+  return file.extension() == ".ogg" ? OggDuration(file) : WavDuration(file);
+}
 }  // namespace
 
 void RegisterPlatformTypes(TypeRegistry& registry) {
@@ -86,7 +127,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
 void RegisterPlatformAssets(AssetDatabase& assets) {
   assets.AddLoader<AudioClip>([](const std::filesystem::path& file, std::string&) {
     auto clip = std::make_shared<AudioClip>();
-    clip->duration = WavDuration(file);
+    clip->duration = SoundDuration(file);
     return clip;
   });
   assets.AddLoader<Sprite>(&Texture::LoadSprite);

@@ -21,7 +21,7 @@ struct AssetRef {
   friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset == b.asset; }
 };
 
-/// A sound file. `duration` is known for WAV files (0 otherwise).
+/// A sound file. `duration` is known for WAV and Ogg Vorbis files (0 otherwise).
 class AudioClip final : public Asset {
  public:
   float duration = 0;
