@@ -58,7 +58,7 @@ TEST_F(GameManagerTest, CreationAndFirstFrameStartTheSavedLevelWithTheSavedChara
     EXPECT_EQ(Active("Activities/L" + std::to_string(i)), i == 3) << "activity " << i;
   EXPECT_EQ(Events(), std::vector<std::string>{"GamePlay3"});
   const soundHandler& music = *soundHandler::instSound;
-  EXPECT_EQ(music.bgAudio->clip->path, "sounds/music_gameplay.wav");
+  EXPECT_EQ(music.bgAudio->clip->path, "sounds/music_gameplay_calm.ogg");
   EXPECT_TRUE(music.bgAudio->isPlaying());
   EXPECT_EQ(Get<Image>("UI/HUD/Audio").sprite->path, "sprites/audio_on.png");
   EXPECT_TRUE(Active("UI/HUD/Skip"));

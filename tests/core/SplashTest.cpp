@@ -80,7 +80,7 @@ TEST_F(SplashTest, AFreshInstallLandsInTheTutorialAndLaterRunsInTheMenu) {
     EXPECT_EQ(menuShown, c.lands == "MainMenu") << "tutorialhelp " << c.flag;
     EXPECT_EQ(Events(), c.events) << "tutorialhelp " << c.flag;
     const AudioClip* music = soundHandler::instSound->bgAudio->clip.get();
-    EXPECT_EQ(music != nullptr && music->path == "sounds/music_menu.wav", c.lands == "MainMenu")
+    EXPECT_EQ(music != nullptr && music->path == "sounds/music_menu.ogg", c.lands == "MainMenu")
         << "tutorialhelp " << c.flag;
     EXPECT_EQ(PlayerPrefs::GetInt("tutorialhelp", -1), c.flag);
   }

@@ -105,7 +105,7 @@ TEST_F(soundHandlerTest, EnteringGameplayRestartsTheMusicWithItsClip) {
   EXPECT_EQ(engine_->PersistentScene().roots().size(), 1u);
   ASSERT_FALSE(Audio().Events().empty());
   EXPECT_EQ(Audio().Events().back().what, "play");
-  EXPECT_EQ(Audio().Events().back().clip, "sounds/music_gameplay.wav");
+  EXPECT_EQ(Audio().Events().back().clip, "sounds/music_gameplay_calm.ogg");
   EXPECT_TRUE(MusicPlaying());
 }
 

@@ -30,7 +30,7 @@ TEST_F(MenuManagerTest, TheFirstFrameResumesTimeStartsTheMenuMusicAndLogsTheEven
   Frame();
   EXPECT_EQ(Time::timeScale(), 1);
   const soundHandler& music = *soundHandler::instSound;
-  EXPECT_EQ(music.bgAudio->clip->path, "sounds/music_menu.wav");
+  EXPECT_EQ(music.bgAudio->clip->path, "sounds/music_menu.ogg");
   EXPECT_TRUE(music.bgAudio->isPlaying());
   EXPECT_EQ(AudioSprite(), "sprites/audio_on.png");
   EXPECT_EQ(Events(), std::vector<std::string>{"MainMenu"});
@@ -38,7 +38,7 @@ TEST_F(MenuManagerTest, TheFirstFrameResumesTimeStartsTheMenuMusicAndLogsTheEven
 
 TEST_F(MenuManagerTest, WithTheMusicOffTheMenuStartsSilentWithTheOffSprite) {
   Open("Menu", [] { PlayerPrefs::SetInt("soundpref", 1); });
-  EXPECT_EQ(soundHandler::instSound->bgAudio->clip->path, "sounds/music_menu.wav");
+  EXPECT_EQ(soundHandler::instSound->bgAudio->clip->path, "sounds/music_menu.ogg");
   EXPECT_FALSE(soundHandler::instSound->bgAudio->isPlaying());
   EXPECT_EQ(AudioSprite(), "sprites/audio_off.png");
   PressAudio();

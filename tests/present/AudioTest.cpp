@@ -11,6 +11,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/present/MixerAudioBackend.h"
 #include "platform/present/Presenter.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/storage/PrefStore.h"
 #include "support/RenderFixture.h"
 
@@ -22,7 +23,7 @@ class AudioTest : public test::RenderFixture {
   void SetUp() override {
     RenderFixture::SetUp();
     WriteScene("Radio", R"({"objects": [
-      {"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/music_menu.wav", "loop": true}]},
+      {"name": "Music", "components": [{"type": "AudioSource", "clip": "sounds/music_menu.ogg", "loop": true}]},
       {"name": "Beeper", "components": [{"type": "AudioSource", "clip": "sounds/blip.wav"}]}]})");
     Start("Radio");
   }
@@ -60,6 +61,53 @@ TEST_F(AudioTest, SourcesPlayOnTheirOwnChannelsAndStopAlone) {
   engine_->SetAudioBackend(std::make_unique<SilentAudioBackend>());
 }
 
+TEST_F(AudioTest, TheMixerDecodesTheOggMusicAndStings) {
+  std::string error;
+  std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::Open(dir_.Path(), error);
+  if (!mixer) GTEST_SKIP() << "no SDL audio on this machine: " << error;
+  MixerAudioBackend* m = mixer.get();
+  engine_->SetAudioBackend(std::move(mixer));
+  for (const char* path :
+       {"sounds/music_win.ogg", "sounds/music_fail.ogg", "sounds/music_gameplay_tension.ogg"}) {
+    SCOPED_TRACE(path);
+    std::shared_ptr<const AudioClip> clip = engine_->Assets().Load<AudioClip>(path, error);
+    ASSERT_NE(clip, nullptr) << error;
+    Source("Beeper").clip.asset = clip;
+    Source("Beeper").Play();
+    EXPECT_TRUE(Source("Beeper").isPlaying()) << "an undecodable file never starts a channel";
+    EXPECT_FALSE(Debug::ContainsFragment("cannot be decoded"));
+    Source("Beeper").Stop();
+    EXPECT_EQ(m->PlayingChannels(), 0);
+  }
+  engine_->SetAudioBackend(std::make_unique<SilentAudioBackend>());
+}
+
+// The silent backend times one-shots by the clip's length, read from the file's header.
+TEST_F(AudioTest, ClipsKnowTheirLengthFromWavAndOggHeaders) {
+  std::string win;
+  std::string error;
+  ASSERT_TRUE(engine_->Assets().ReadText("sounds/music_win.ogg", win, error)) << error;
+  const std::string cut = WriteTestAsset("cut.ogg", win.substr(0, 4096));
+  const std::string text = WriteTestAsset("text.ogg", std::string(200, 'x'));
+  const struct {
+    std::string path;
+    float seconds;
+  } cases[] = {
+      {"sounds/blip.wav", 0.08f},
+      {"sounds/music_win.ogg", 4.0f},
+      {"sounds/music_menu.ogg", 96.0f},           // 40 bars at 100 beats a minute
+      {"sounds/music_gameplay_calm.ogg", 80.0f},  // 32 bars at 96
+      {cut, 0.0f},                                // no last page: length unknown
+      {text, 0.0f},                               // not a sound at all
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::shared_ptr<const AudioClip> clip = engine_->Assets().Load<AudioClip>(c.path, error);
+    ASSERT_NE(clip, nullptr) << error;
+    EXPECT_NEAR(clip->duration, c.seconds, 0.001f);
+  }
+}
+
 TEST_F(AudioTest, WithoutASoundDeviceTheGamePlaysSilentlyAndSaysSo) {
   // A driver that does not exist stands for a machine without sound.
   const char* before = std::getenv("SDL_AUDIODRIVER");
@@ -81,7 +129,7 @@ TEST_F(AudioTest, WithoutASoundDeviceTheGamePlaysSilentlyAndSaysSo) {
   auto* silent = dynamic_cast<SilentAudioBackend*>(&engine_->Audio());
   ASSERT_NE(silent, nullptr);
   Source("Music").Play();
-  EXPECT_EQ(silent->Events().back().clip, "sounds/music_menu.wav");
+  EXPECT_EQ(silent->Events().back().clip, "sounds/music_menu.ogg");
 }
 
 }  // namespace
