@@ -2,9 +2,11 @@
 """Synthesises the game's sounds and music loops into assets/sounds/ (16-bit mono WAV).
 
 Every sound is made here from oscillators, noise and envelopes with Python's standard library:
-UI blips and clicks, the scanner's beep, a siren sweep, an explosion, coins, and three music
-loops (menu, level selection, gameplay) built from a chord progression, a bass line and drums.
-A fixed seed makes every run write the same files.
+UI blips and clicks, the scanner's beep, a siren sweep, an explosion, coins, and the sounds of
+the terminal (footsteps, the scanner's hum, the belt, doors, a wire cut, hits, a car engine, the
+dog's bark and sniff). Loops (siren, belt, engine, scanner hum) are whole periods long, so they
+repeat without a click. A fixed seed makes every run write the same files.
+The music is composed and rendered by scripts/make-music.py.
 """
 import math
 import os
@@ -17,9 +19,11 @@ OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "
 rng = random.Random(1234)
 
 
-def write(name, samples):
+def write(name, samples, level=0.89):
+    """Writes a sound peaking at most at `level` of full scale: busy world sounds sit lower than the
+    UI's, so that they never cover the dialogue's blips or each other."""
     peak = max(1e-9, max(abs(s) for s in samples))
-    gain = min(1.0, 0.89 / peak)
+    gain = min(1.0, level / peak)
     with wave.open(os.path.join(OUT, name), "wb") as w:
         w.setnchannels(1)
         w.setsampwidth(2)
@@ -100,49 +104,78 @@ def effects():
                                + [0.0] * seconds(0.08) for _ in range(2))))
 
 
-def music(name, bpm, chords, bass_kind, lead, swing=0.0):
-    beat = 60.0 / bpm
-    bars = len(chords)
-    total = seconds(bars * 4 * beat)
-    out = [0.0] * total
+def lowpass(samples, smooth):
+    out, last = [], 0.0
+    for v in samples:
+        last = last * smooth + v * (1 - smooth)
+        out.append(last)
+    return out
 
-    def add(start, samples, volume=1.0):
-        s = seconds(start)
-        for i, v in enumerate(samples):
-            if s + i < total:
-                out[s + i] += v * volume
 
-    for bar, chord in enumerate(chords):
-        t0 = bar * 4 * beat
-        root = chord[0]
-        for m in chord:  # a soft pad for the whole bar
-            add(t0, tone("triangle", lambda t, f=note(m): f, 4 * beat, 0.08, 0.2, 0.4))
-        for step in range(8):  # bass on every half beat
-            f = note(root - 24 + (12 if step % 4 == 2 else 0))
-            add(t0 + step * beat / 2 + (swing if step % 2 else 0), tone(bass_kind, lambda t, f=f: f, beat / 2 * 0.9, 0.22, 0.005, 0.05))
-        for step in range(4):  # kick on the beat, hats between
-            add(t0 + step * beat, tone("sine", lambda t: 110 * math.exp(-25 * t) + 45, 0.18, 0.55, 0.001, 0.08))
-            add(t0 + step * beat + beat / 2, noise(0.05, 0.12, 60, 0.1))
-        if bar % 2 == 1:
-            add(t0 + 1 * beat, noise(0.15, 0.25, 18, 0.4))  # snare
-            add(t0 + 3 * beat, noise(0.15, 0.25, 18, 0.4))
-        for step, offset in enumerate(lead[bar % len(lead)]):  # a short melody over each bar
-            if offset is None:
-                continue
-            add(t0 + step * beat / 2, tone("square", lambda t, f=note(root + 12 + offset): f, beat / 2 * 0.8, 0.07, 0.005, 0.06))
-    write(name, out)
+def looped_noise(length, smooth):
+    """Filtered noise whose end runs into its start: the last 0.2 s are cross-faded over the
+    first, so a looping source never clicks."""
+    fade = seconds(0.2)
+    raw = lowpass([rng.uniform(-1, 1) for _ in range(seconds(length) + fade)], smooth)
+    n = seconds(length)
+    out = raw[:n]
+    for i in range(fade):
+        g = i / fade
+        out[i] = raw[n + i] * (1 - g) + raw[i] * g
+    return out
+
+
+def world():
+    """The terminal's sounds, mixed lower than the UI so the dialogue's cues stay on top."""
+    # A footstep: a soft heel thud and the scuff of a sole.
+    step = mix(tone("sine", lambda t: 90 * math.exp(-30 * t) + 60, 0.09, 0.7, 0.001, 0.05),
+               lowpass(noise(0.07, 0.5, 45), 0.55))
+    write("footstep.wav", step, 0.45)
+    # The scanner's hum as a bag passes: a steady loop of two detuned tones and a soft buzz.
+    hum = [0.5 * math.sin(2 * math.pi * 120 * i / RATE) + 0.25 * math.sin(2 * math.pi * 240 * i / RATE)
+           + 0.12 * math.sin(2 * math.pi * 1000 * i / RATE) for i in range(seconds(1.0))]
+    write("scanner_hum.wav", mix(hum, [v * 0.15 for v in looped_noise(1.0, 0.3)]), 0.3)
+    # The belt: a rumbling loop of rollers (periodic knocks every 1/8 s) over motor noise.
+    rumble = looped_noise(2.0, 0.95)
+    knocks = [0.0] * seconds(2.0)
+    for k in range(16):
+        for i, v in enumerate(tone("sine", lambda t: 180, 0.03, 0.35, 0.001, 0.025)):
+            knocks[(seconds(k / 8) + i) % len(knocks)] += v
+    motor = [0.3 * math.sin(2 * math.pi * 50 * i / RATE) for i in range(seconds(2.0))]
+    write("belt.wav", mix(rumble, knocks, motor), 0.35)
+    # A door: the latch's click, the swing's creak and the frame's thump.
+    creak = tone("saw", lambda t: 320 + 90 * math.sin(2 * math.pi * 7 * t), 0.35, 0.12, 0.05, 0.1)
+    thump = tone("sine", lambda t: 75 * math.exp(-8 * t) + 45, 0.25, 0.8, 0.001, 0.15)
+    write("door.wav", concat(noise(0.02, 0.5, 100, 0.1), lowpass(creak, 0.7),
+                             mix(thump, lowpass(noise(0.1, 0.6, 30), 0.6))), 0.55)
+    # A wire cut: the snap of the cutters and a short metallic ring.
+    snap = noise(0.015, 1.0, 250, 0.0)
+    ring = mix(tone("sine", lambda t: 3100, 0.25, 0.25, 0.001, 0.2),
+               tone("sine", lambda t: 4650, 0.18, 0.15, 0.001, 0.15))
+    write("wire_cut.wav", mix(snap, [v * math.exp(-14 * i / RATE) for i, v in enumerate(ring)]), 0.6)
+    # A hit: a dull punch with a slap on top.
+    punch = tone("sine", lambda t: 140 * math.exp(-20 * t) + 55, 0.2, 0.9, 0.001, 0.12)
+    write("hit.wav", mix(punch, lowpass(noise(0.06, 0.7, 60), 0.3)), 0.7)
+    # A car engine idling: firing pulses at 25 Hz with their harmonics; 1 s is 25 whole cycles.
+    engine = []
+    for i in range(seconds(1.0)):
+        t = i / RATE
+        p = (25 * t) % 1.0
+        engine.append(0.6 * math.exp(-9 * p) * math.sin(2 * math.pi * 50 * t)
+                      + 0.3 * math.sin(2 * math.pi * 25 * t) + 0.15 * math.sin(2 * math.pi * 100 * t))
+    write("engine.wav", mix(engine, [v * 0.2 for v in looped_noise(1.0, 0.9)]), 0.45)
+    # The dog sniffing: three quick breaths in through the nose.
+    sniff = []
+    for _ in range(3):
+        breath = lowpass(noise(0.09, 0.8, 0, 0.2), 0.35)
+        sniff += [v * math.sin(math.pi * i / len(breath)) for i, v in enumerate(breath)] + [0.0] * seconds(0.06)
+    write("sniff.wav", sniff, 0.4)
 
 
 def main():
     os.makedirs(OUT, exist_ok=True)
     effects()
-    # Chords as MIDI notes; leads as semitone offsets from each bar's root (None: rest).
-    music("music_menu.wav", 104, [[60, 64, 67], [57, 60, 64], [53, 57, 60], [55, 59, 62]], "triangle",
-          [[0, None, 4, 7, None, 7, 4, None], [7, None, 4, None, 0, 2, 4, None]])
-    music("music_levelselection.wav", 96, [[57, 60, 64], [53, 57, 60], [60, 64, 67], [55, 59, 62]], "triangle",
-          [[0, 4, 7, 12, None, 7, 4, None], [None, 4, None, 7, 9, 7, 4, 2]])
-    music("music_gameplay.wav", 122, [[62, 65, 69], [58, 62, 65], [60, 64, 67], [57, 61, 64]], "square",
-          [[0, None, 3, 5, 7, None, 5, 3], [7, 5, 3, None, 0, None, 3, None]], swing=0.02)
+    world()
     print("make-sounds: sounds written to assets/sounds")
 
 
