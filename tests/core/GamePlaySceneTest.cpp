@@ -20,6 +20,7 @@
 #include "platform/animation/Animator.h"
 #include "platform/animation/PlayableDirector.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -77,6 +78,12 @@ class GamePlaySceneTest : public test::LevelFixture {
   }
 
   bool Click(const std::string& path) { return Get<Button>(path).Click(); }
+  // Whether a source started `clip` (the tests run on the silent backend, which records it).
+  bool Played(const std::string& clip) {
+    const auto& events = static_cast<SilentAudioBackend&>(engine_->Audio()).Events();
+    return std::any_of(events.begin(), events.end(),
+                       [&](const auto& e) { return e.what == "play" && e.clip == clip; });
+  }
   CanvasGroup& Hud() { return Get<CanvasGroup>("UI/HUD"); }
   PlayableDirector& Director() { return Get<PlayableDirector>("Director"); }
   /// The length of the game's cutscene `id`, as its timeline asset gives it.
@@ -309,8 +316,10 @@ TEST_F(GamePlaySceneTest, ALevelPlayedThroughAWaypointToTheWinPanelAndOn) {
   // The activity's reward and the level manager's, at once.
   EXPECT_EQ(Cash(), 2000);
   EXPECT_FALSE(Active("UI/LevelCompletePanel"));
+  EXPECT_FALSE(Played("sounds/music_win.ogg"));
   Run(1.0);
   EXPECT_TRUE(Active("UI/LevelCompletePanel"));
+  EXPECT_TRUE(Played("sounds/music_win.ogg")) << "the panel plays the win sting";
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_EQ(Unlocked(), 2);
   EXPECT_EQ(Level(), 1);
@@ -340,8 +349,10 @@ TEST_F(GamePlaySceneTest, ALevelPlayedThroughATimerToTheFailPanelAndRestarted) {
   PlayOpening();  // the limit counts from the level's start, paused while the task is shown
   Run(5.0);       // about 5.5 s are left after the opening
   EXPECT_FALSE(Active("UI/LevelFailPanel"));
+  EXPECT_FALSE(Played("sounds/music_fail.ogg"));
   Run(1.0);
   EXPECT_TRUE(Active("UI/LevelFailPanel"));
+  EXPECT_TRUE(Played("sounds/music_fail.ogg")) << "the panel plays the fail sting";
   EXPECT_EQ(Time::timeScale(), 0);
   EXPECT_FLOAT_EQ(AudioListener::volume(), 0);
   EXPECT_EQ(Events(), (std::vector<std::string>{"GamePlay2", "LevelFailed2"}));
