@@ -92,8 +92,11 @@ cam_data.ortho_scale = max(spacing * len(views), (hi.z - lo.z) * 1.2 * 320 * len
 cam = bpy.data.objects.new("cam", cam_data)
 scene.collection.objects.link(cam)
 centre = (lo + hi) / 2
-cam.location = (centre.x + spacing * (len(views) - 1) / 2, centre.y - 10, centre.z)
-cam.rotation_euler = (math.radians(90), 0, 0)
+# Flat things (items on a table) are seen from above at an angle, standing ones from the front.
+tilt = math.radians(40 if hi.z - lo.z < 0.5 * max(hi.x - lo.x, hi.y - lo.y) else 90)
+cam.location = (centre.x + spacing * (len(views) - 1) / 2, centre.y - 10 * math.sin(tilt),
+                centre.z + 10 * math.cos(tilt))
+cam.rotation_euler = (tilt, 0, 0)
 scene.camera = cam
 scene.render.filepath = out
 bpy.ops.render.render(write_still=True)
