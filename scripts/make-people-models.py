@@ -120,7 +120,7 @@ def build_face(b, v, m, dark, white, mouth, nose):
     if v.get("moustache"):
         b.box((0, front - 0.004, 1.6), (0.08, 0.02, 0.018), m["hair"], "Head")
     if v.get("stubble"):
-        b.ellipsoid((0, -0.02, 1.575), (0.11, 0.11, 0.05), kit.material(
+        b.ellipsoid((0, -0.01, 1.548), (0.1, 0.1, 0.035), kit.material(
             "stubble", darker(v["skin"], 0.7)), "Head", seg=12, rings=6)
 
 
@@ -136,7 +136,7 @@ def build_hair(b, v, m):
     if style == "long":
         b.box((0, 0.09, 1.56), (0.3, 0.08, 0.3), hair, "Head")
     if style == "bald_ring":
-        b.ellipsoid((0, 0.04, 1.64), (0.148, 0.11, 0.06), hair, "Head", seg=12, rings=6)
+        b.ellipsoid((0, 0.035, 1.67), (0.158, 0.14, 0.075), hair, "Head", seg=12, rings=6)
 
 
 def build_uniform(b, v, m):
