@@ -193,6 +193,8 @@ def add_clip(rig, name, keys, loop):
     if loop:
         keys = list(keys) + [(keys[-1][0] + (keys[1][0] - keys[0][0] if len(keys) > 1 else 10),
                               keys[0][1])]
+    first = keys[0][0]
+    keys = [(frame - first, pose) for frame, pose in keys]  # every clip starts at time 0
     action = bpy.data.actions.new(name)
     rig.animation_data_create()
     rig.animation_data.action = action
@@ -214,7 +216,7 @@ def add_clip(rig, name, keys, loop):
             kp.interpolation = "LINEAR"
     track = rig.animation_data.nla_tracks.new()
     track.name = name
-    track.strips.new(name, int(keys[0][0]), action)
+    track.strips.new(name, 0, action)
     rig.animation_data.action = None
     for pb in rig.pose.bones:
         pb.rotation_quaternion = Quaternion()

@@ -3,6 +3,7 @@
 // skinned meshes stay within what the renderer's skinning takes (64 joints, 4 weights a vertex).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -154,6 +155,12 @@ TEST_F(ModelFilesTest, EachModelIsValidAndCarriesItsClipsAndAPlayableSkin) {
     std::set<std::string> clips;
     for (const nlohmann::json& animation : doc.value("animations", nlohmann::json::array())) {
       EXPECT_FALSE(animation["channels"].empty()) << animation.value("name", "");
+      // A clip starts at time 0, so playing it from the start shows its first pose at once.
+      float start = 1e9f;
+      for (const nlohmann::json& sampler : animation["samplers"])
+        start =
+            std::min(start, doc["accessors"][sampler["input"].get<int>()]["min"][0].get<float>());
+      EXPECT_NEAR(start, 0.0f, 1e-4f) << animation.value("name", "");
       clips.insert(animation.value("name", ""));
     }
     const nlohmann::json& expected = manifest_["clipSets"][kind.get<std::string>()];
