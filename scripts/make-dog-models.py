@@ -70,11 +70,12 @@ def build_dog(b, c):
 
 
 def legs(fl, fr, bl, br, knee=0):
-    """Swing of each leg about x, in degrees (negative reaches forward), with a paw bend."""
-    return {"FrontLeg.L": (fl, 0, 0), "FrontLeg.R": (fr, 0, 0), "BackLeg.L": (bl, 0, 0),
-            "BackLeg.R": (br, 0, 0), "FrontPaw.L": (knee if fl > 0 else 0, 0, 0),
-            "FrontPaw.R": (knee if fr > 0 else 0, 0, 0), "BackPaw.L": (-knee if bl < 0 else 0, 0, 0),
-            "BackPaw.R": (-knee if br < 0 else 0, 0, 0)}
+    """Swing of each leg about x, in degrees (negative reaches forward); a leg reaching forward is
+    lifted, its paw trailing back by knee degrees."""
+    swings = {"FrontLeg.L": fl, "FrontLeg.R": fr, "BackLeg.L": bl, "BackLeg.R": br}
+    out = {leg: (a, 0, 0) for leg, a in swings.items()}
+    out.update({leg.replace("Leg", "Paw"): (knee if a < 0 else 0, 0, 0) for leg, a in swings.items()})
+    return out
 
 
 def pose(*parts):

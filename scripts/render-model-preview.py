@@ -3,9 +3,11 @@
 blender --background --factory-startup --python scripts/render-model-preview.py -- \
     assets/models/police_officer.glb /tmp/police.png [CLIP FRAME ...]
 Without a clip it shows the rest pose from the front and three-quarter side; each CLIP FRAME pair
-adds a view of that clip at that frame.
+adds a view of that clip at that frame, turned by PREVIEW_TURN degrees (default 30; 90 shows
+the left side, 180 the back).
 """
 import math
+import os
 import sys
 
 import bpy
@@ -30,7 +32,8 @@ scene.display.shading.show_object_outline = True
 scene.render.film_transparent = False
 scene.world = bpy.data.worlds.new("w")
 scene.world.color = (0.6, 0.65, 0.7)
-views = [(None, 0, 0), (None, 0, 35)] if not poses else [(c, f, 30) for c, f in poses]
+turn = float(os.environ.get("PREVIEW_TURN", "30"))  # degrees the posed views are turned by
+views = [(None, 0, 0), (None, 0, 35)] if not poses else [(c, f, turn) for c, f in poses]
 scene.render.resolution_x = 320 * len(views)
 scene.render.resolution_y = 500
 
@@ -65,7 +68,7 @@ for i, (clip, frame, turn) in enumerate(views):
     for r in roots:
         r.location.x += i * spacing
         r.rotation_mode = "XYZ"
-        r.rotation_euler.z += math.radians(turn)
+        r.rotation_euler.z = math.radians(turn)
         if r.type == "ARMATURE" and clip:
             r.animation_data_create()
             r.animation_data.action = next(a for a in bpy.data.actions
