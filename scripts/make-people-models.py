@@ -15,6 +15,7 @@ BONES = [
     ("Spine", (0, 0, 1.04), (0, 0, 1.24), "Hips"),
     ("Chest", (0, 0, 1.24), (0, 0, 1.46), "Spine"),
     ("Head", (0, 0, 1.47), (0, 0, 1.80), "Chest"),
+    ("Mouth", (0, -0.12, 1.578), (0, -0.12, 1.62), "Head"),
     ("UpperArm.L", (0.21, 0, 1.42), (0.24, 0, 1.17), "Chest"),
     ("Forearm.L", (0.24, 0, 1.17), (0.25, 0, 0.95), "UpperArm.L"),
     ("Hand.L", (0.25, 0, 0.95), (0.25, 0, 0.86), "Forearm.L"),
@@ -116,7 +117,7 @@ def build_face(b, v, m, dark, white, mouth, nose):
     if v.get("sunglasses"):
         b.box((0, front - 0.008, 1.695), (0.05, 0.012, 0.012), dark, "Head")
     b.ellipsoid((0, front - 0.012, 1.635), (0.022, 0.03, 0.026), nose, "Head", seg=8, rings=4)
-    b.box((0, front + 0.01, 1.578), (0.08, 0.03, 0.022), mouth, "Head")
+    b.box((0, front + 0.01, 1.578), (0.08, 0.03, 0.022), mouth, "Mouth")
     if v.get("moustache"):
         b.box((0, front - 0.004, 1.6), (0.08, 0.02, 0.018), m["hair"], "Head")
     if v.get("stubble"):
@@ -188,6 +189,8 @@ def both(pose):
 
 
 REST = both({"UpperArm.L": (0, -6, 0)})
+OPEN = ((0, 0, 0), (0, 0, -0.006), (1.0, 2.6, 1.0))  # the mouth drops open, taller
+SHUT = ((0, 0, 0), (0, 0, 0), (1.0, 1.0, 1.0))
 
 
 def gait(swing, knee, arm, elbow, bob, lean, frames):
@@ -211,13 +214,14 @@ CLIPS = [
     ("Walk", True, gait(25, 35, 20, 15, 0.02, 4, 32)),
     ("Run", True, gait(45, 80, 45, 80, 0.05, 14, 20)),
     ("Talk", True, [
-        (1, dict(REST, **{"Head": (5, 0, 5), "UpperArm.R": (-30, 10, 0), "Forearm.R": (-60, 0, 0)})),
-        (13, dict(REST, **{"Head": (-3, 0, -4), "UpperArm.R": (-20, 20, 0),
+        (1, dict(REST, **{"Mouth": OPEN, "Head": (5, 0, 5), "UpperArm.R": (-30, 10, 0),
+                          "Forearm.R": (-60, 0, 0)})),
+        (13, dict(REST, **{"Mouth": SHUT, "Head": (-3, 0, -4), "UpperArm.R": (-20, 20, 0),
                            "Forearm.R": (-80, 0, 30), "UpperArm.L": (-20, -15, 0),
                            "Forearm.L": (-50, 0, 0)})),
-        (25, dict(REST, **{"Head": (6, 0, 0), "UpperArm.L": (-30, -10, 0),
+        (25, dict(REST, **{"Mouth": OPEN, "Head": (6, 0, 0), "UpperArm.L": (-30, -10, 0),
                            "Forearm.L": (-70, 0, -20)})),
-        (37, dict(REST, **{"Head": (-2, 0, 6), "UpperArm.R": (-35, 15, 0),
+        (37, dict(REST, **{"Mouth": SHUT, "Head": (-2, 0, 6), "UpperArm.R": (-35, 15, 0),
                            "Forearm.R": (-50, 0, 0)}))]),
     ("HandsUp", False, [
         (1, REST),

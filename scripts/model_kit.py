@@ -184,7 +184,9 @@ def make_armature(name, bones):
 
 
 def add_clip(rig, name, keys, loop):
-    """keys: list of (frame, {bone: (rx, ry, rz) degrees or ((rx, ry, rz), (dx, dy, dz))}).
+    """keys: list of (frame, {bone: (rx, ry, rz) degrees, ((rx, ry, rz), (dx, dy, dz)) or
+    ((rx, ry, rz), (dx, dy, dz), (sx, sy, sz))}); a scale is along the bone's own axes (y runs
+    from its head to its tail).
 
     Rotations are about the armature's axes at each bone's head, relative to its parent, so a pose
     reads the same whichever way the bone points; offsets move the bone in armature space.
@@ -199,18 +201,24 @@ def add_clip(rig, name, keys, loop):
     rig.animation_data_create()
     rig.animation_data.action = action
     touched = sorted({b for _, pose in keys for b in pose})
+    scaled = {b for _, pose in keys for b, v in pose.items() if len(v) == 3 and
+              isinstance(v[0], tuple)}
     for frame, pose in keys:
         for bname in touched:
             pb = rig.pose.bones[bname]
             rest = pb.bone.matrix_local.to_quaternion()
             value = pose.get(bname, (0, 0, 0))
-            rot, off = (value, (0, 0, 0)) if len(value) == 3 and not isinstance(value[0], tuple) \
-                else value
+            if not isinstance(value[0], tuple):
+                value = (value,)
+            rot, off, scale = (tuple(value) + ((0, 0, 0), (1, 1, 1))[len(value) - 1:])[:3]
             q_arm = Euler(tuple(math.radians(a) for a in rot), "XYZ").to_quaternion()
             pb.rotation_quaternion = rest.inverted() @ q_arm @ rest
             pb.location = rest.inverted() @ Vector(off)
             pb.keyframe_insert("rotation_quaternion", frame=frame)
             pb.keyframe_insert("location", frame=frame)
+            if bname in scaled:
+                pb.scale = Vector(scale)
+                pb.keyframe_insert("scale", frame=frame)
     for fc in action.fcurves:
         for kp in fc.keyframe_points:
             kp.interpolation = "LINEAR"
@@ -221,6 +229,7 @@ def add_clip(rig, name, keys, loop):
     for pb in rig.pose.bones:
         pb.rotation_quaternion = Quaternion()
         pb.location = Vector()
+        pb.scale = Vector((1, 1, 1))
 
 
 def export_glb(filename, objects):
