@@ -17,14 +17,50 @@ GpuCache::GpuCache(std::filesystem::path assetsRoot, unsigned instanceBuffer)
 }
 
 GpuCache::~GpuCache() {
-  for (auto& [key, model] : meshes_)
-    for (GpuMesh& m : model->parts) {
-      glDeleteVertexArrays(1, &m.vao);
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ibo);
-    }
+  for (auto& [key, model] : meshes_) Free(*model);
+  for (auto& [owner, copy] : posed_) Free(*copy.model);
   for (auto& [path, id] : textures_) glDeleteTextures(1, &id);
   glDeleteTextures(1, &white_);
+}
+
+void GpuCache::Free(GpuModel& model) {
+  for (GpuMesh& m : model.parts) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  model.parts.clear();
+}
+
+const GpuModel& GpuCache::Posed(const void* owner, const std::vector<MeshData>& parts) {
+  PosedCopy& copy = posed_[owner];
+  copy.used = true;
+  if (copy.model && copy.model->parts.size() == parts.size()) {
+    // Same mesh, new pose: only the vertices change.
+    for (size_t i = 0; i < parts.size(); ++i) {
+      glBindBuffer(GL_ARRAY_BUFFER, copy.model->parts[i].vbo);
+      glBufferData(GL_ARRAY_BUFFER,
+                   static_cast<GLsizeiptr>(parts[i].vertices.size() * sizeof(float)),
+                   parts[i].vertices.data(), GL_DYNAMIC_DRAW);
+    }
+    return *copy.model;
+  }
+  if (copy.model) Free(*copy.model);
+  copy.model = std::make_unique<GpuModel>();
+  for (const MeshData& p : parts) copy.model->parts.push_back(UploadMesh(p));
+  return *copy.model;
+}
+
+void GpuCache::EndFrame() {
+  for (auto it = posed_.begin(); it != posed_.end();) {
+    if (it->second.used) {
+      it->second.used = false;
+      ++it;
+    } else {
+      Free(*it->second.model);
+      it = posed_.erase(it);
+    }
+  }
 }
 
 unsigned GpuCache::Upload(const Image2D& image, bool repeat) {

@@ -37,6 +37,7 @@ class GpuCache {
   GpuCache(const GpuCache&) = delete;
   GpuCache& operator=(const GpuCache&) = delete;
 
+  const std::filesystem::path& Root() const { return root_; }
   /// The GPU mesh for a primitive or model file.
   const GpuModel& Mesh(const MeshRef& ref);
   /// The GPU picture of a texture asset (magenta for a missing one).
@@ -47,15 +48,26 @@ class GpuCache {
   unsigned White() const { return white_; }
   /// Uploads pixels as a new picture; the cache does not own it.
   static unsigned Upload(const Image2D& image, bool repeat);
+  /// A posed copy of a skinned model for one renderer (`owner`), its vertices refilled from
+  /// `parts` each time; a copy not asked for since the last EndFrame is freed then.
+  const GpuModel& Posed(const void* owner, const std::vector<MeshData>& parts);
+  /// Frees the posed copies of renderers that were not drawn this frame.
+  void EndFrame();
   /// Size of a picture made by TextureAt (0 × 0 if unknown).
   std::pair<int, int> SizeOf(unsigned texture) const;
 
  private:
   GpuMesh UploadMesh(const MeshData& data);
+  static void Free(GpuModel& model);
+  struct PosedCopy {
+    std::unique_ptr<GpuModel> model;
+    bool used = false;
+  };
   std::filesystem::path root_;
   unsigned instanceBuffer_ = 0;
   unsigned white_ = 0;
   std::map<std::string, std::unique_ptr<GpuModel>> meshes_;
+  std::map<const void*, PosedCopy> posed_;
   std::map<std::string, unsigned> textures_;
   std::map<unsigned, std::pair<int, int>> sizes_;
 };

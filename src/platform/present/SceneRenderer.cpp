@@ -6,16 +6,19 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/present/GlProgram.h"
+#include "platform/present/GltfModel.h"
 #include "platform/present/GpuCache.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/AssetDatabase.h"
 
@@ -165,8 +168,29 @@ bool SceneRenderer::Init(Engine& engine, std::string& error) {
 
 // ---- Collecting what is visible -------------------------------------------------------------
 
+// A skinned renderer whose object (or an ancestor) has an animator posing the same model is
+// drawn in that pose; otherwise it draws the model at rest like a MeshRenderer.
+const GpuModel* SceneRenderer::PosedModel(Renderer& r) {
+  if (r.mesh.kind != MeshRef::Kind::Model || !dynamic_cast<SkinnedMeshRenderer*>(&r))
+    return nullptr;
+  for (GameObject* o = &r.gameObject(); o; o = o->parent()) {
+    const Animator* animator = o->GetComponent<Animator>();
+    if (!animator || !animator->isActiveAndEnabled()) continue;
+    const ModelAsset* model = animator->Model();
+    if (!model || model->path != r.mesh.model || animator->Pose().size() != model->nodes.size())
+      return nullptr;
+    posedParts_.clear();
+    const std::filesystem::path root = cache_->Root();
+    GltfModel::Parts(*model, animator->Pose(), (root / model->path).parent_path(), root,
+                     posedParts_);
+    return &cache_->Posed(&r, posedParts_);
+  }
+  return nullptr;
+}
+
 void SceneRenderer::AddRenderer(Renderer& r, const Matrix4x4& world) {
-  const GpuModel& model = cache_->Mesh(r.mesh);
+  const GpuModel* posed = PosedModel(r);
+  const GpuModel& model = posed ? *posed : cache_->Mesh(r.mesh);
   const auto& slots = r.sharedMaterials();
   for (size_t i = 0; i < model.parts.size(); ++i) {
     const GpuMesh& part = model.parts[i];
@@ -493,6 +517,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   shadowsOn_ = light && light->shadows && !opaque_.empty();
   if (shadowsOn_) DrawShadows(*cameras.front(), lightDir);
   for (Camera* camera : cameras) DrawCamera(*camera, width, height, lightDir);
+  cache_->EndFrame();
 }
 
 }  // namespace cp

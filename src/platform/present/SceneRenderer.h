@@ -10,12 +10,14 @@
 
 #include "platform/math/Math.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/present/MeshData.h"
 
 namespace cp {
 
 class Engine;
 class GameObject;
 class GpuCache;
+struct GpuModel;
 class GlProgram;
 class Renderer;
 class SpriteRenderer;
@@ -39,6 +41,7 @@ class SceneRenderer {
   struct BlendItem;
   void Collect(GameObject& object, const Matrix4x4& parent);
   void AddRenderer(Renderer& r, const Matrix4x4& world);
+  const GpuModel* PosedModel(Renderer& r);
   void DrawShadows(const Camera& camera, Vec3 lightDir);
   void DrawCamera(const Camera& camera, int width, int height, Vec3 lightDir);
   void DrawBatch(const std::vector<float>& instances, int indexCount, unsigned vao);
@@ -60,6 +63,7 @@ class SceneRenderer {
   Matrix4x4 lightViewProj_;
   bool shadowsOn_ = false;
   std::vector<MeshItem> opaque_;
+  std::vector<MeshData> posedParts_;
   std::vector<BlendItem> blended_;
   int drawCalls_ = 0;
 };
