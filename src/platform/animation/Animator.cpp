@@ -463,7 +463,9 @@ void Animator::WritePose() {
 void Animator::WriteModelPose() {
   const ModelAsset* model = Model();
   if (!model) return;
-  pose_ = model->RestPose();
+  // Start from the rest pose each step, reusing the vector so a frame allocates nothing.
+  pose_.resize(model->nodes.size());
+  for (size_t n = 0; n < pose_.size(); ++n) pose_[n] = model->nodes[n].rest;
   for (size_t i = 0; i < layers_.size(); ++i) {
     const Layer& l = layers_[i];
     const float w = i == 0 ? 1.0f : l.weight;
