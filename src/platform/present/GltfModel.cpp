@@ -68,6 +68,40 @@ void AddParts(const ModelAsset& model, const std::vector<Matrix4x4>& world,
 
 }  // namespace
 
+void GltfModel::BindParts(const ModelAsset& model, const std::filesystem::path& modelDir,
+                          const std::filesystem::path& assetsRoot, std::vector<MeshData>& parts,
+                          std::vector<int>& nodes) {
+  for (size_t n = 0; n < model.nodes.size(); ++n) {
+    const ModelNode& node = model.nodes[n];
+    if (node.mesh < 0) continue;
+    for (const ModelPrimitive& prim : model.meshes[static_cast<size_t>(node.mesh)].primitives) {
+      const bool skinned = node.skin >= 0 && !prim.joints.empty();
+      MeshData part;
+      for (size_t i = 0; i < prim.positions.size(); ++i) {
+        const Vec3 p = prim.positions[i];
+        const Vec3 n3 = prim.normals.empty() ? Vec3{0, 1, 0} : prim.normals[i];
+        const Vec2 t = prim.uvs.empty() ? Vec2{} : Vec2{prim.uvs[i].x, 1.0f - prim.uvs[i].y};
+        part.AddVertex({-p.x, p.y, p.z}, {-n3.x, n3.y, n3.z}, t);
+        if (!skinned) continue;
+        for (uint16_t j : prim.joints[i]) part.skin.push_back(static_cast<float>(j));
+        for (float w : prim.weights[i]) part.skin.push_back(w);
+      }
+      part.indices = prim.indices;
+      for (size_t i = 0; i + 2 < part.indices.size(); i += 3)
+        std::swap(part.indices[i + 1], part.indices[i + 2]);
+      if (prim.material >= 0) {
+        const ModelMaterial& m = model.materials[static_cast<size_t>(prim.material)];
+        part.baseColor = m.baseColor;
+        if (!m.texture.empty())
+          part.texture =
+              std::filesystem::relative(modelDir / m.texture, assetsRoot).generic_string();
+      }
+      parts.push_back(std::move(part));
+      nodes.push_back(static_cast<int>(n));
+    }
+  }
+}
+
 void GltfModel::Parts(const ModelAsset& model, const std::vector<NodePose>& pose,
                       const std::filesystem::path& modelDir,
                       const std::filesystem::path& assetsRoot, std::vector<MeshData>& parts) {

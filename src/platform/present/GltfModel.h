@@ -17,6 +17,11 @@ class GltfModel {
   /// Texture paths in the parts are relative to `assetsRoot`.
   static bool Load(const std::filesystem::path& file, const std::filesystem::path& assetsRoot,
                    std::vector<MeshData>& parts, std::string& error);
+  /// One part per primitive of `model` in its node's own space (bind space for a skinned one,
+  /// with its joints and weights), and the node of each part, for posing on the GPU.
+  static void BindParts(const ModelAsset& model, const std::filesystem::path& modelDir,
+                        const std::filesystem::path& assetsRoot, std::vector<MeshData>& parts,
+                        std::vector<int>& nodes);
   /// One part per primitive of `model` posed by `pose` (skinned meshes follow their joints).
   static void Parts(const ModelAsset& model, const std::vector<NodePose>& pose,
                     const std::filesystem::path& modelDir, const std::filesystem::path& assetsRoot,
