@@ -11,7 +11,9 @@ set(engine_services
 set(game_folders core menus mission minigames security action ads)
 
 set(may_platform/math "")
-set(may_platform/storage "")
+# Storage reads models, whose nodes and skins are matrices and quaternions; math includes
+# nothing, so the graph stays one-way.
+set(may_platform/storage platform/math)
 set(may_platform/core platform/math platform/storage)
 set(may_platform/device platform/math platform/storage platform/core)
 set(may_platform/scene platform/math platform/storage platform/core)

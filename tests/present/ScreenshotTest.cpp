@@ -1,6 +1,9 @@
 // What the player sees: render known scenes offscreen and check the pixels that matter.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/device/Screen.h"
@@ -201,6 +204,34 @@ TEST_F(ScreenshotTest, TransparentThingsBlendOverWhatIsBehindThem) {
   EXPECT_NEAR(mixed.b, 0.5f, 0.06f) << Keep("veil");
   EXPECT_TRUE(Near(At(ScreenOf({2, 2, 3})), {1, 0, 0, 1}, 0.02f))
       << "outside the veil: the red wall";
+}
+
+TEST_F(ScreenshotTest, ASkinnedModelIsDrawnInItsAnimatorsPose) {
+  // The two-joint bar (tests/fixtures/models), turned to face the camera, plays its clip to the
+  // end: its lower half has moved one unit aside and its upper half lies level.
+  std::ifstream in(std::string(CHECKPOINT_TEST_FIXTURES) + "/models/skinned_bar.glb",
+                   std::ios::binary);
+  const std::string model =
+      WriteTestAsset("skinned_bar.glb", std::string(std::istreambuf_iterator<char>(in), {}));
+  const std::string controller = WriteTestAsset(
+      "bar.json", R"({"model": ")" + model +
+                      R"(", "layers": [{"states": [{"name": "Bent", "clip": "Bend"}]}]})");
+  Show("Skinned", std::string(R"({"objects": [)") + kStage + R"(,
+    {"name": "Bar", "rotation": [0, 180, 0], "components": [
+      {"type": "SkinnedMeshRenderer", "mesh": ")" +
+                      model + R"("},
+      {"type": "Animator", "runtimeAnimatorController": ")" +
+                      controller + R"("}]}]})");
+  auto orange = [](Color c) { return c.r > 0.3f && c.g < c.r * 0.8f && c.b < 0.15f; };
+  EXPECT_TRUE(orange(At(ScreenOf({0, 0.3f, 0}))))
+      << "at rest before the first step " << Keep("skinned-rest");
+  Frames(80);  // past the clip's one second
+  image_ = presenter_->ReadPixels();
+  EXPECT_TRUE(orange(At(ScreenOf({1, 0.3f, 0})))) << "the moved lower half " << Keep("skinned");
+  EXPECT_TRUE(orange(At(ScreenOf({0.5f, 1, 0})))) << "the level upper half " << Keep("skinned");
+  EXPECT_TRUE(Near(At(ScreenOf({0, 0.3f, 0})), kBackdrop, 0.02f))
+      << "nothing left where the bar stood " << Keep("skinned");
+  EXPECT_TRUE(Near(At(ScreenOf({0, 1.7f, 0})), kBackdrop, 0.02f)) << Keep("skinned");
 }
 
 }  // namespace

@@ -48,6 +48,7 @@ void Animator::Rebind() {
   parameters_.clear();
   layers_.clear();
   bindings_.clear();
+  pose_.clear();
   if (!bound_) return;
   for (const AnimatorParameter& p : bound_->parameters)
     parameters_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
@@ -58,6 +59,7 @@ void Animator::Rebind() {
     layers_.push_back(layer);
   }
   bindings_.resize(bound_->bindings.size());
+  pose_ = bound_->model ? bound_->model->RestPose() : std::vector<NodePose>{};
 }
 
 // ---- Controller and parameters --------------------------------------------------------------
@@ -192,6 +194,7 @@ void Animator::Enter(int layer, int state, float time) {
   l.state = state;
   l.time = time;
   l.fresh = true;
+  l.fromState = -1;
   ++l.generation;
 }
 
@@ -259,7 +262,15 @@ void Animator::TryTransition(int layer) {
     for (const AnimatorCondition& c : t.conditions)
       if (bound_->parameters[c.parameter].type == AnimatorParameterType::Trigger)
         parameters_[c.parameter].b = false;
+    const int from = l.state;
+    const float fromTime = l.time;
     Enter(layer, t.to, 0);
+    if (t.duration > 0 && from >= 0) {
+      l.fromState = from;
+      l.fromTime = fromTime;
+      l.fade = t.duration;
+      l.faded = 0;
+    }
     return true;
   };
   for (const AnimatorTransition& t : info.anyState)
@@ -286,6 +297,11 @@ void Animator::Advance(float scaledDt, float unscaledDt) {
     if (l.state < 0) continue;
     const float from = l.time;
     l.time += dt * controller->layers[i].states[l.state].speed;
+    if (l.fromState >= 0) {
+      l.fromTime += dt * controller->layers[i].states[l.fromState].speed;
+      l.faded += dt;
+      if (l.faded >= l.fade) l.fromState = -1;
+    }
     if (i == 0 || l.weight > 0) FireEvents(static_cast<int>(i), from, l.time);
     if (!Object::Lookup(self) || !isActiveAndEnabled() || bound_ != controller) return;
   }
@@ -369,9 +385,26 @@ GameObject* Animator::Bound(int index) {
   return o;
 }
 
+float Animator::StateTime(int layer, int state, float time) const {
+  const float d = bound_->layers[layer].states[state].duration;
+  return d <= 0                                     ? 0
+         : bound_->layers[layer].states[state].loop ? std::fmod(time, d)
+                                                    : std::min(time, d);
+}
+
+namespace {
+const AnimationTrack* TrackOf(const AnimatorStateInfo& state, int binding) {
+  const AnimationTrack* track = nullptr;
+  for (const AnimationTrack& t : state.tracks)
+    if (t.binding == binding) track = &t;
+  return track;
+}
+}  // namespace
+
 void Animator::WritePose() {
   for (size_t b = 0; b < bindings_.size(); ++b) {
     const AnimationBinding::Property property = bound_->bindings[b].property;
+    const bool isRotation = property == AnimationBinding::Property::Rotation;
     bool has = false;
     Vec3 value;
     Quat rotation;
@@ -380,25 +413,32 @@ void Animator::WritePose() {
       const Layer& l = layers_[i];
       const float w = i == 0 ? 1.0f : l.weight;
       if (w <= 0 || l.state < 0) continue;
-      const AnimatorStateInfo& state = bound_->layers[i].states[l.state];
-      const AnimationTrack* track = nullptr;
-      for (const AnimationTrack& t : state.tracks)
-        if (t.binding == static_cast<int>(b)) track = &t;
-      if (!track) continue;
+      const auto& states = bound_->layers[i].states;
+      const AnimationTrack* track = TrackOf(states[l.state], static_cast<int>(b));
+      const AnimationTrack* fromTrack =
+          l.fromState >= 0 ? TrackOf(states[l.fromState], static_cast<int>(b)) : nullptr;
+      if (!track && !fromTrack) continue;
       if (!target && !(target = Bound(static_cast<int>(b)))) break;
-      const float d = state.duration;
-      const float time = d <= 0 ? 0 : state.loop ? std::fmod(l.time, d) : std::min(l.time, d);
-      const Vec3 sample = track->Sample(time);
       const Binding& rest = bindings_[b];
-      if (property == AnimationBinding::Property::Rotation) {
-        const Quat q = Quat::Euler(sample);
-        rotation = MathUtil::Slerp(has ? rotation : rest.restRotation, q, w);
+      // What this layer blends over: the layers below, or the object's own transform.
+      const Vec3 base = has ? value
+                            : (property == AnimationBinding::Property::Position ? rest.restPosition
+                                                                                : rest.restScale);
+      const Quat baseRotation = has ? rotation : rest.restRotation;
+      const int layer = static_cast<int>(i);
+      Vec3 sample = track ? track->Sample(StateTime(layer, l.state, l.time)) : base;
+      Quat q = track ? Quat::Euler(sample) : baseRotation;
+      if (fromTrack) {
+        // Mid cross-fade: from the old state's value towards the new one's.
+        const float f = std::clamp(l.faded / l.fade, 0.0f, 1.0f);
+        const Vec3 old = fromTrack->Sample(StateTime(layer, l.fromState, l.fromTime));
+        sample = MathUtil::Lerp(old, sample, f);
+        q = MathUtil::Slerp(Quat::Euler(old), q, f);
+      }
+      if (isRotation) {
+        rotation = MathUtil::Slerp(baseRotation, q, w);
         if (!has && w >= 1) rotation = q;
       } else {
-        const Vec3 base =
-            !has ? (property == AnimationBinding::Property::Position ? rest.restPosition
-                                                                     : rest.restScale)
-                 : value;
         value = w >= 1 ? sample : MathUtil::Lerp(base, sample, w);
       }
       has = true;
@@ -416,6 +456,37 @@ void Animator::WritePose() {
         t.localScale = value;
         break;
     }
+  }
+  WriteModelPose();
+}
+
+void Animator::WriteModelPose() {
+  const ModelAsset* model = Model();
+  if (!model) return;
+  // Start from the rest pose each step, reusing the vector so a frame allocates nothing.
+  pose_.resize(model->nodes.size());
+  for (size_t n = 0; n < pose_.size(); ++n) pose_[n] = model->nodes[n].rest;
+  for (size_t i = 0; i < layers_.size(); ++i) {
+    const Layer& l = layers_[i];
+    const float w = i == 0 ? 1.0f : l.weight;
+    if (w <= 0 || l.state < 0) continue;
+    const auto& states = bound_->layers[i].states;
+    const int clip = states[l.state].clip;
+    const int fromClip = l.fromState >= 0 ? states[l.fromState].clip : -1;
+    if (clip < 0 && fromClip < 0) continue;
+    const int layer = static_cast<int>(i);
+    // A layer starts from what the layers below made of the pose.
+    layerPose_ = pose_;
+    model->SampleClip(clip, StateTime(layer, l.state, l.time), layerPose_);
+    if (fromClip >= 0 || l.fromState >= 0) {
+      fromPose_ = pose_;
+      model->SampleClip(fromClip, StateTime(layer, l.fromState, l.fromTime), fromPose_);
+      BlendPoses(fromPose_, layerPose_, std::clamp(l.faded / l.fade, 0.0f, 1.0f), layerPose_);
+    }
+    if (w >= 1)
+      pose_.swap(layerPose_);
+    else
+      BlendPoses(pose_, layerPose_, w, pose_);
   }
 }
 

@@ -7,6 +7,11 @@
 // higher layer's value by that layer's weight. While its clock stands still (time scale 0) the
 // animator does nothing at all.
 //
+// A transition with a duration cross-fades: for that long the layer's pose moves from the old
+// state (still playing on) to the new one, which is the current state from the first frame. With
+// a model in the controller the animator also poses its node tree from the states' clips; the
+// renderer skins the model with that pose when it draws, and a headless run only samples it.
+//
 // Operations on parameters and states with an unknown name, without a controller or on an
 // inactive object are logged and do nothing. Switching the object off and on again, or giving
 // the animator another controller, starts over: every layer in its default state and every
@@ -83,6 +88,10 @@ class Animator final : public Component {
   float GetCurrentNormalizedTime(int layer) const;
   /// True if the controller has a parameter `name`.
   bool HasParameter(const std::string& name) const;
+  /// The rigged model the controller's clips belong to, or nullptr.
+  const ModelAsset* Model() const { return bound_ ? bound_->model.get() : nullptr; }
+  /// The model's node transforms after the last animation step (its rest pose before one).
+  const std::vector<NodePose>& Pose() const { return pose_; }
 
   /// One animation step (called by the engine's animation service).
   void Advance(float scaledDt, float unscaledDt);
@@ -100,6 +109,10 @@ class Animator final : public Component {
     bool fresh = true;  // no events fired yet in this state: events at time 0 are due
     float weight = 1;
     unsigned generation = 0;  // counts state changes, so event dispatch notices one
+    int fromState = -1;       // the state being faded out, or -1
+    float fromTime = 0;       // its time, going on while it fades
+    float fade = 0;           // s the cross-fade lasts
+    float faded = 0;          // s of it gone by
   };
   struct Binding {
     Ref<GameObject> object;
@@ -117,6 +130,8 @@ class Animator final : public Component {
   void FireEvents(int layer, float from, float to);
   void FireEvent(const AnimationEventInfo& e);
   void WritePose();
+  void WriteModelPose();
+  float StateTime(int layer, int state, float time) const;
   GameObject* Bound(int binding);
 
   AssetRef<AnimatorController> controller_;          // scene field "runtimeAnimatorController"
@@ -124,6 +139,7 @@ class Animator final : public Component {
   std::vector<Parameter> parameters_;
   std::vector<Layer> layers_;
   std::vector<Binding> bindings_;
+  std::vector<NodePose> pose_, layerPose_, fromPose_;
   bool disabledSinceRebind_ = false;
 };
 

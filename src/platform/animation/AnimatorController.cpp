@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/math/MathUtil.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/storage/AssetJson.h"
 
 namespace cp {
@@ -132,13 +133,15 @@ AnimatorCondition ReadCondition(const json& j, const AnimatorController& c,
   return cond;
 }
 
+// `fromClip`: the source state plays a clip (any-state transitions have no source).
 std::vector<AnimatorTransition> ReadTransitions(const json& list, const AnimatorController& c,
-                                                const json& layer, const std::string& where) {
+                                                const json& layer, bool fromClip,
+                                                const std::string& where) {
   std::vector<AnimatorTransition> out;
   for (size_t i = 0; i < list.size(); ++i) {
     const std::string at = where + " transition " + std::to_string(i);
     const json& j = list[i];
-    Keys(j, at, {"to", "conditions", "exitTime"});
+    Keys(j, at, {"to", "conditions", "exitTime", "duration"});
     const std::string to = String(j, "to", at);
     AnimatorTransition t;
     t.to = -1;
@@ -151,6 +154,10 @@ std::vector<AnimatorTransition> ReadTransitions(const json& list, const Animator
       t.conditions.push_back(
           ReadCondition(conditions[k], c, at + " condition " + std::to_string(k)));
     t.exitTime = Number(j, "exitTime", t.conditions.empty() ? 1.0f : -1.0f, at);
+    const bool toClip = states[static_cast<size_t>(t.to)].contains("clip");
+    t.duration =
+        Number(j, "duration", fromClip || toClip ? AnimatorController::kClipFade : 0.0f, at);
+    if (t.duration < 0) throw Bad(at + ": \"duration\" must not be negative");
     out.push_back(std::move(t));
   }
   return out;
@@ -168,9 +175,11 @@ bool SomeTypeHasOperation(const std::string& name) {
 }
 
 AnimatorStateInfo ReadState(const json& j, AnimatorController& c, const std::string& where) {
-  Keys(j, where, {"name", "duration", "loop", "speed", "tracks", "events", "transitions"});
+  Keys(j, where, {"name", "duration", "loop", "speed", "clip", "tracks", "events", "transitions"});
   AnimatorStateInfo s;
   s.name = String(j, "name", where);
+  if (j.contains("clip")) s.clipName = String(j, "clip", where);
+  s.durationGiven = j.contains("duration");
   s.loop = Bool(j, "loop", false, where);
   s.speed = Number(j, "speed", 1, where);
   float end = 0;
@@ -256,7 +265,8 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
   }
   auto c = std::make_shared<AnimatorController>();
   try {
-    Keys(doc, "controller", {"parameters", "layers"});
+    Keys(doc, "controller", {"parameters", "layers", "model"});
+    if (doc.contains("model")) c->modelPath = String(doc, "model", "controller");
     const json& parameters = List(doc, "parameters", "controller");
     for (size_t i = 0; i < parameters.size(); ++i) {
       c->parameters.push_back(ReadParameter(parameters[i], "parameter " + std::to_string(i)));
@@ -280,10 +290,11 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
           throw Bad(at + ": the name \"" + layer.states.back().name + "\" is taken");
       }
       for (size_t s = 0; s < states.size(); ++s)
-        layer.states[s].transitions =
-            ReadTransitions(List(states[s], "transitions", where), *c, l,
-                            where + " state \"" + layer.states[s].name + "\"");
-      layer.anyState = ReadTransitions(List(l, "anyState", where), *c, l, where + " anyState");
+        layer.states[s].transitions = ReadTransitions(
+            List(states[s], "transitions", where), *c, l, !layer.states[s].clipName.empty(),
+            where + " state \"" + layer.states[s].name + "\"");
+      layer.anyState =
+          ReadTransitions(List(l, "anyState", where), *c, l, false, where + " anyState");
       layer.defaultState = layer.states.empty() ? -1 : 0;
       if (l.contains("defaultState")) {
         layer.defaultState = layer.FindState(String(l, "defaultState", where));
@@ -299,12 +310,42 @@ std::shared_ptr<AnimatorController> AnimatorController::Parse(const std::string&
   return c;
 }
 
+bool AnimatorController::BindModel(std::shared_ptr<const ModelAsset> asset, std::string& error) {
+  model = std::move(asset);
+  for (AnimatorLayerInfo& layer : layers)
+    for (AnimatorStateInfo& state : layer.states) {
+      if (state.clipName.empty()) continue;
+      state.clip = model ? model->FindClip(state.clipName) : -1;
+      if (state.clip < 0) {
+        error = "state \"" + state.name + "\": the model has no clip \"" + state.clipName + "\"";
+        return false;
+      }
+      const float length = model->clips[static_cast<size_t>(state.clip)].duration;
+      if (!state.durationGiven) state.duration = std::max(state.duration, length);
+    }
+  return true;
+}
+
 std::shared_ptr<Asset> AnimatorController::Load(const std::filesystem::path& file,
                                                 std::string& error) {
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   auto controller = Parse(text.str(), error);
+  if (controller && !controller->modelPath.empty()) {
+    // Clips come from the model the controller names; without an engine (a bare parse) the
+    // states keep their clip names unbound.
+    if (Engine* engine = Engine::CurrentOrNull()) {
+      std::string why;
+      auto model = engine->Assets().Load<ModelAsset>(controller->modelPath, why);
+      if (!model) {
+        error = "model \"" + controller->modelPath + "\": " + why;
+        controller = nullptr;
+      } else if (!controller->BindModel(std::move(model), error)) {
+        controller = nullptr;
+      }
+    }
+  }
   if (!controller) error = file.string() + ": " + error;
   return controller;
 }

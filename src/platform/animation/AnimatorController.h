@@ -20,6 +20,12 @@
 // with an exitTime (a fraction of the state's duration) waits for it; one without conditions
 // waits for the end of the state. Paths are relative to the animator's object ("" is the object
 // itself). A state lasts "duration" seconds, by default its last key or event.
+//
+// A rigged model's clips: the controller names the model ("model": "models/Officer.glb") and a
+// state plays one of its clips by name ("clip": "Walk"; the state lasts the clip unless it gives
+// a duration), beside any tracks. A transition may cross-fade over "duration" seconds (0: an
+// instant switch); it fades for 0.25 s by default when it leaves or enters a clip state and
+// switches instantly between states that only have tracks.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +33,7 @@
 
 #include "platform/math/Math.h"
 #include "platform/storage/Asset.h"
+#include "platform/storage/ModelAsset.h"
 
 namespace cp {
 
@@ -50,6 +57,7 @@ struct AnimatorCondition {
 struct AnimatorTransition {
   int to = 0;           // state index in the same layer
   float exitTime = -1;  // fraction of the source state's duration; negative: none
+  float duration = 0;   // s of cross-fade from the source state; 0: an instant switch
   std::vector<AnimatorCondition> conditions;
 };
 
@@ -73,6 +81,9 @@ struct AnimatorStateInfo {
   bool loop = false;
   float speed = 1;
   std::vector<AnimationTrack> tracks;
+  std::string clipName;  // the model clip the state plays; "" for none
+  int clip = -1;         // its index in the controller's model (-1 until bound)
+  bool durationGiven = false;
   std::vector<AnimationEventInfo> events;  // in time order
   std::vector<AnimatorTransition> transitions;
 };
@@ -99,12 +110,20 @@ class AnimatorController final : public Asset {
   std::vector<AnimatorParameter> parameters;
   std::vector<AnimatorLayerInfo> layers;
   std::vector<AnimationBinding> bindings;
+  std::string modelPath;  // the rigged model whose clips states play; "" for none
+  std::shared_ptr<const ModelAsset> model;
+
+  /// The default cross-fade of a transition that leaves or enters a clip state, in seconds.
+  static constexpr float kClipFade = 0.25f;
 
   /// The index of parameter `name`, or -1.
   int FindParameter(const std::string& name) const;
   /// Reads a controller from its JSON text; nullptr and `error` set when it is not valid.
   static std::shared_ptr<AnimatorController> Parse(const std::string& text, std::string& error);
-  /// The asset loader: reads and parses `file`.
+  /// Finds each state's clip in `model` (and takes its length as the state's default duration);
+  /// false and `error` set when a clip is missing.
+  bool BindModel(std::shared_ptr<const ModelAsset> model, std::string& error);
+  /// The asset loader: reads and parses `file`, and loads the model it names.
   static std::shared_ptr<Asset> Load(const std::filesystem::path& file, std::string& error);
 };
 

@@ -83,6 +83,12 @@ layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
 layout(location = 7) in vec4 iColor;
+#ifdef SKINNED
+// Up to four joints a vertex, each moving it by its skinning matrix, by weight.
+layout(location = 8) in vec4 aJoints;
+layout(location = 9) in vec4 aWeights;
+uniform mat4 uJoints[64];
+#endif
 uniform mat4 uViewProj;
 uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
@@ -100,10 +106,19 @@ out vec3 vShadowPos;
 #endif
 void main() {
   mat4 m = mat4(iM0, iM1, iM2, iM3);
-  vec4 world = m * vec4(aPos, 1.0);
+#ifdef SKINNED
+  mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+              aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+  vec4 local = skin * vec4(aPos, 1.0);
+  vec3 normal = mat3(skin) * aNormal;
+#else
+  vec4 local = vec4(aPos, 1.0);
+  vec3 normal = aNormal;
+#endif
+  vec4 world = m * local;
   // The inverse transpose of rotation x scale, without a matrix inverse per vertex.
   vec3 s2 = vec3(dot(iM0.xyz, iM0.xyz), dot(iM1.xyz, iM1.xyz), dot(iM2.xyz, iM2.xyz));
-  vec3 n = normalize(mat3(m) * (aNormal / max(s2, vec3(1e-8))));
+  vec3 n = normalize(mat3(m) * (normal / max(s2, vec3(1e-8))));
   vDiffuse = max(dot(n, -uLightDir), 0.0);
   // A soft fill from the sky keeps shaded sides readable.
   vAmbient = uAmbient * (0.875 + 0.125 * n.y);
@@ -159,9 +174,21 @@ layout(location = 3) in vec4 iM0;
 layout(location = 4) in vec4 iM1;
 layout(location = 5) in vec4 iM2;
 layout(location = 6) in vec4 iM3;
+#ifdef SKINNED
+layout(location = 8) in vec4 aJoints;
+layout(location = 9) in vec4 aWeights;
+uniform mat4 uJoints[64];
+#endif
 uniform mat4 uLightViewProj;
 void main() {
-  gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * vec4(aPos, 1.0);
+#ifdef SKINNED
+  mat4 skin = aWeights.x * uJoints[int(aJoints.x)] + aWeights.y * uJoints[int(aJoints.y)] +
+              aWeights.z * uJoints[int(aJoints.z)] + aWeights.w * uJoints[int(aJoints.w)];
+  vec4 local = skin * vec4(aPos, 1.0);
+#else
+  vec4 local = vec4(aPos, 1.0);
+#endif
+  gl_Position = uLightViewProj * mat4(iM0, iM1, iM2, iM3) * local;
 }
 )";
 

@@ -17,14 +17,29 @@ GpuCache::GpuCache(std::filesystem::path assetsRoot, unsigned instanceBuffer)
 }
 
 GpuCache::~GpuCache() {
-  for (auto& [key, model] : meshes_)
-    for (GpuMesh& m : model->parts) {
-      glDeleteVertexArrays(1, &m.vao);
-      glDeleteBuffers(1, &m.vbo);
-      glDeleteBuffers(1, &m.ibo);
-    }
+  for (auto& [key, model] : meshes_) Free(*model);
+  for (auto& [key, model] : rigged_) Free(*model);
   for (auto& [path, id] : textures_) glDeleteTextures(1, &id);
   glDeleteTextures(1, &white_);
+}
+
+void GpuCache::Free(GpuModel& model) {
+  for (GpuMesh& m : model.parts) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    if (m.skinVbo) glDeleteBuffers(1, &m.skinVbo);
+  }
+  model.parts.clear();
+}
+
+const GpuModel& GpuCache::Rigged(const ModelAsset& model) {
+  if (auto it = rigged_.find(model.path); it != rigged_.end()) return *it->second;
+  auto gpu = std::make_unique<GpuModel>();
+  std::vector<MeshData> parts;
+  GltfModel::BindParts(model, (root_ / model.path).parent_path(), root_, parts, gpu->nodes);
+  for (const MeshData& p : parts) gpu->parts.push_back(UploadMesh(p));
+  return *(rigged_[model.path] = std::move(gpu));
 }
 
 unsigned GpuCache::Upload(const Image2D& image, bool repeat) {
@@ -100,6 +115,18 @@ GpuMesh GpuCache::UploadMesh(const MeshData& source) {
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(6 * sizeof(float)));
+  if (!data.skin.empty()) {
+    // Joint numbers (as floats) and weights, four of each a vertex.
+    glGenBuffers(1, &m.skinVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, m.skinVbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.skin.size() * sizeof(float)),
+                 data.skin.data(), GL_STATIC_DRAW);
+    for (GLuint a = 0; a < 2; ++a) {
+      glEnableVertexAttribArray(8 + a);
+      glVertexAttribPointer(8 + a, 4, GL_FLOAT, GL_FALSE, 8 * sizeof(float),
+                            reinterpret_cast<void*>(static_cast<uintptr_t>(a) * 4 * sizeof(float)));
+    }
+  }
   // Per-instance model matrix (four columns) and colour, 20 floats an instance.
   glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
   for (int i = 0; i < 5; ++i) {

@@ -14,6 +14,8 @@ struct MeshData {
   static constexpr int kFloatsPerVertex = 8;
   std::vector<float> vertices;
   std::vector<uint32_t> indices;
+  // For a skinned part: four joint numbers and four weights a vertex (empty for a rigid mesh).
+  std::vector<float> skin;
   // For a part of a model file: its own colour and picture (path under assets/, or empty).
   Color baseColor;
   std::string texture;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/SkinnedMeshRenderer.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/storage/AssetDatabase.h"
 
@@ -32,9 +34,10 @@ struct SceneRenderer::MeshItem {
   Vec2 tiling{1, 1};
   Matrix4x4 world;
   Color color;
+  const std::vector<float>* joints = nullptr;  // a skinned part's matrices (16 floats each)
   auto Key() const {
     return std::make_tuple(mesh, texture, unlit, receiveShadows, doubleSided, mirrored, tiling.x,
-                           tiling.y);
+                           tiling.y, joints);
   }
 };
 
@@ -97,12 +100,21 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(Engine& engine, std::string& error) {
-  const char* defines[kVariants] = {"", "#define SHADOWS\n", "#define UNLIT\n"};
-  for (int v = 0; v < kVariants; ++v) {
+  const char* defines[kVariants * 2] = {"",
+                                        "#define SHADOWS\n",
+                                        "#define UNLIT\n",
+                                        "#define SKINNED\n",
+                                        "#define SKINNED\n#define SHADOWS\n",
+                                        "#define SKINNED\n#define UNLIT\n"};
+  for (int v = 0; v < kVariants * 2; ++v) {
     surfaces_[v] = std::make_unique<GlProgram>();
     if (!surfaces_[v]->Build(GlProgram::kLitVertex, GlProgram::kLitFragment, error, defines[v]))
       return false;
   }
+  shadowSkinned_ = std::make_unique<GlProgram>();
+  if (!shadowSkinned_->Build(GlProgram::kShadowVertex, GlProgram::kShadowFragment, error,
+                             "#define SKINNED\n"))
+    return false;
   shadow_ = std::make_unique<GlProgram>();
   sky_ = std::make_unique<GlProgram>();
   particle_ = std::make_unique<GlProgram>();
@@ -165,7 +177,70 @@ bool SceneRenderer::Init(Engine& engine, std::string& error) {
 
 // ---- Collecting what is visible -------------------------------------------------------------
 
+// A skinned renderer whose object (or an ancestor) has an animator posing the same model is
+// drawn in that pose, skinned on the GPU; false (draw it like a MeshRenderer) otherwise.
+bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
+  if (r.mesh.kind != MeshRef::Kind::Model || !dynamic_cast<SkinnedMeshRenderer*>(&r)) return false;
+  const Animator* animator = nullptr;
+  for (GameObject* o = &r.gameObject(); o && !animator; o = o->parent())
+    animator = o->GetComponent<Animator>();
+  if (!animator || !animator->isActiveAndEnabled()) return false;
+  const ModelAsset* model = animator->Model();
+  if (!model || model->path != r.mesh.model || animator->Pose().size() != model->nodes.size())
+    return false;
+  const GpuModel& gpu = cache_->Rigged(*model);
+  std::vector<Matrix4x4> nodes, joints;
+  model->WorldMatrices(animator->Pose(), nodes);
+  // The model is in glTF's right-handed space and its vertices were mirrored in x on upload:
+  // a matrix M of the model acts on our vertices as S M S, S mirroring x.
+  auto mirror = [](Matrix4x4 m) {
+    for (int i = 1; i < 4; ++i) {
+      m.at(0, i) = -m.at(0, i);
+      m.at(i, 0) = -m.at(i, 0);
+    }
+    return m;
+  };
+  const auto& slots = r.sharedMaterials();
+  for (size_t i = 0; i < gpu.parts.size(); ++i) {
+    const GpuMesh& part = gpu.parts[i];
+    const ModelNode& node = model->nodes[static_cast<size_t>(gpu.nodes[i])];
+    const Material* mat = slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();
+    MeshItem item;
+    item.mesh = &part;
+    item.world = world;
+    if (part.skinVbo) {
+      model->JointMatrices(node.skin, nodes, joints);
+      std::vector<float>& data = jointData_.emplace_back();
+      for (const Matrix4x4& j : joints) {
+        const Matrix4x4 m = mirror(j);
+        data.insert(data.end(), m.m, m.m + 16);
+      }
+      item.joints = &data;
+    } else {
+      item.world = world * mirror(nodes[static_cast<size_t>(gpu.nodes[i])]);
+    }
+    item.mirrored = Mirrors(item.world);
+    item.castShadows = r.castShadows;
+    item.receiveShadows = r.receiveShadows;
+    item.color = Multiply(mat ? mat->color : kDefaultSurface, part.baseColor);
+    const Texture* tex = mat ? mat->mainTexture() : nullptr;
+    item.texture = tex ? cache_->TextureOf(tex) : part.texture ? part.texture : cache_->White();
+    item.unlit = mat && mat->unlit;
+    if (mat) item.tiling = mat->tiling;
+    if ((mat && mat->IsTransparent()) || item.color.a < 1) {
+      BlendItem b;
+      b.mesh = item;
+      b.centre = world.MultiplyPoint({0, 0, 0});
+      blended_.push_back(b);
+    } else {
+      opaque_.push_back(item);
+    }
+  }
+  return true;
+}
+
 void SceneRenderer::AddRenderer(Renderer& r, const Matrix4x4& world) {
+  if (AddRigged(r, world)) return;
   const GpuModel& model = cache_->Mesh(r.mesh);
   const auto& slots = r.sharedMaterials();
   for (size_t i = 0; i < model.parts.size(); ++i) {
@@ -265,15 +340,20 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
   std::vector<const MeshItem*> casters;
   for (const MeshItem& m : opaque_)
     if (m.castShadows) casters.push_back(&m);
-  std::stable_sort(casters.begin(), casters.end(),
-                   [](const MeshItem* a, const MeshItem* b) { return a->mesh < b->mesh; });
-  std::vector<std::pair<const GpuMesh*, std::vector<float>>> batches;
-  for (size_t i = 0; i < casters.size();) {
-    const GpuMesh* mesh = casters[i]->mesh;
+  std::stable_sort(casters.begin(), casters.end(), [](const MeshItem* a, const MeshItem* b) {
+    return std::tie(a->mesh, a->joints) < std::tie(b->mesh, b->joints);
+  });
+  struct ShadowBatch {
+    const GpuMesh* mesh;
+    const std::vector<float>* joints;
     std::vector<float> instances;
-    for (; i < casters.size() && casters[i]->mesh == mesh; ++i)
-      AppendInstance(instances, casters[i]->world, casters[i]->color);
-    batches.emplace_back(mesh, std::move(instances));
+  };
+  std::vector<ShadowBatch> batches;
+  for (size_t i = 0; i < casters.size();) {
+    ShadowBatch b{casters[i]->mesh, casters[i]->joints, {}};
+    for (; i < casters.size() && casters[i]->mesh == b.mesh && casters[i]->joints == b.joints; ++i)
+      AppendInstance(b.instances, casters[i]->world, casters[i]->color);
+    batches.push_back(std::move(b));
   }
   // When nothing that casts a shadow has moved, the map from the last frame is still right;
   // drawing it is the dearest part of a frame on a software renderer.
@@ -283,9 +363,10 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
     for (size_t i = 0; i < bytes; ++i) key = (key ^ b[i]) * 1099511628211ull;
   };
   mix(lightViewProj_.m, sizeof lightViewProj_.m);
-  for (const auto& [mesh, instances] : batches) {
-    mix(&mesh, sizeof mesh);
-    mix(instances.data(), instances.size() * sizeof(float));
+  for (const ShadowBatch& b : batches) {
+    mix(&b.mesh, sizeof b.mesh);
+    mix(b.instances.data(), b.instances.size() * sizeof(float));
+    if (b.joints) mix(b.joints->data(), b.joints->size() * sizeof(float));
   }
   if (shadowValid_ && key == shadowKey_) return;
   shadowKey_ = key;
@@ -301,9 +382,18 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
-  shadow_->Use();
-  glUniformMatrix4fv(shadow_->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
-  for (const auto& [mesh, instances] : batches) DrawBatch(instances, mesh->indexCount, mesh->vao);
+  for (GlProgram* p : {shadow_.get(), shadowSkinned_.get()}) {
+    p->Use();
+    glUniformMatrix4fv(p->Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
+  }
+  for (const ShadowBatch& b : batches) {
+    GlProgram& p = b.joints ? *shadowSkinned_ : *shadow_;
+    p.Use();
+    if (b.joints)
+      glUniformMatrix4fv(p.Uniform("uJoints"), static_cast<GLsizei>(b.joints->size() / 16),
+                         GL_FALSE, b.joints->data());
+    DrawBatch(b.instances, b.mesh->indexCount, b.mesh->vao);
+  }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
@@ -365,7 +455,7 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
       camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor;
   const float far = camera.farClipPlane;
   const Vec3 eye = camera.transform().position();
-  for (int v = 0; v < kVariants; ++v) {
+  for (int v = 0; v < kVariants * 2; ++v) {
     GlProgram& p = Surface(v);
     p.Use();
     glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
@@ -396,11 +486,17 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
       glCullFace(GL_BACK);
       glFrontFace(m.mirrored ? GL_CCW : GL_CW);
     }
-    const int variant = m.unlit ? kUnlit : shadowsOn_ && m.receiveShadows ? kShadowed : kLit;
+    const int variant = (m.unlit                          ? kUnlit
+                         : shadowsOn_ && m.receiveShadows ? kShadowed
+                                                          : kLit) +
+                        (m.joints ? kVariants : 0);
     if (variant != current) {
       Surface(variant).Use();
       current = variant;
     }
+    if (m.joints)
+      glUniformMatrix4fv(Surface(variant).Uniform("uJoints"),
+                         static_cast<GLsizei>(m.joints->size() / 16), GL_FALSE, m.joints->data());
     glBindTexture(GL_TEXTURE_2D, m.texture);
     glUniform2f(Surface(variant).Uniform("uTiling"), m.tiling.x, m.tiling.y);
   };
@@ -473,6 +569,7 @@ void SceneRenderer::Draw(Engine& engine, int width, int height) {
   drawCalls_ = 0;
   opaque_.clear();
   blended_.clear();
+  jointData_.clear();
   const std::vector<Camera*> cameras = Camera::allCameras();
   if (cameras.empty()) {
     // Nothing looks at the world (a menu made of UI only): a neutral backdrop.

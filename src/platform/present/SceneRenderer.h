@@ -4,18 +4,21 @@
 // sprites and particles from far to near. One directional light with a shadow map lights the
 // scene.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/math/Math.h"
 #include "platform/math/Matrix4x4.h"
+#include "platform/present/MeshData.h"
 
 namespace cp {
 
 class Engine;
 class GameObject;
 class GpuCache;
+struct GpuModel;
 class GlProgram;
 class Renderer;
 class SpriteRenderer;
@@ -39,6 +42,7 @@ class SceneRenderer {
   struct BlendItem;
   void Collect(GameObject& object, const Matrix4x4& parent);
   void AddRenderer(Renderer& r, const Matrix4x4& world);
+  bool AddRigged(Renderer& r, const Matrix4x4& world);
   void DrawShadows(const Camera& camera, Vec3 lightDir);
   void DrawCamera(const Camera& camera, int width, int height, Vec3 lightDir);
   void DrawBatch(const std::vector<float>& instances, int indexCount, unsigned vao);
@@ -47,9 +51,10 @@ class SceneRenderer {
   std::unique_ptr<GpuCache> cache_;
   // Surface programs: lit without shadows, lit with shadows, unlit.
   enum Variant { kLit, kShadowed, kUnlit, kVariants };
+  // Each comes twice: for rigid meshes, then (at variant + kVariants) skinned ones.
   GlProgram& Surface(int variant) { return *surfaces_[variant]; }
-  std::unique_ptr<GlProgram> surfaces_[kVariants];
-  std::unique_ptr<GlProgram> shadow_, sky_, particle_;
+  std::unique_ptr<GlProgram> surfaces_[kVariants * 2];
+  std::unique_ptr<GlProgram> shadow_, shadowSkinned_, sky_, particle_;
   unsigned instanceBuffer_ = 0;
   unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;
   unsigned emptyVao_ = 0;
@@ -60,6 +65,7 @@ class SceneRenderer {
   Matrix4x4 lightViewProj_;
   bool shadowsOn_ = false;
   std::vector<MeshItem> opaque_;
+  std::deque<std::vector<float>> jointData_;  // this frame's skinning matrices, by skinned part
   std::vector<BlendItem> blended_;
   int drawCalls_ = 0;
 };

@@ -23,6 +23,7 @@
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/storage/AssetDatabase.h"
+#include "platform/storage/ModelAsset.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -136,6 +137,7 @@ void RegisterPlatformAssets(AssetDatabase& assets) {
       [](const std::filesystem::path&, std::string&) { return std::make_shared<Font>(); });
   assets.AddLoader<AnimatorController>(&AnimatorController::Load);
   assets.AddLoader<TimelineAsset>(&TimelineAsset::Load);
+  assets.AddLoader<ModelAsset>(&ModelAsset::Load);
   assets.AddLoader<Material>([&assets](const std::filesystem::path& file, std::string& error) {
     return Material::Load(file, assets, error);
   });
