@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/storage/ModelAsset.h"
+
 namespace cp::test {
 namespace {
 
@@ -179,6 +181,32 @@ TEST_F(ModelFilesTest, EachModelIsValidAndCarriesItsClipsAndAPlayableSkin) {
         ExpectSkinnedPrimitive(glb, primitive, joints);
     }
     EXPECT_EQ(skinned, !expected.empty()) << "clips need a skinned mesh";
+  }
+}
+
+TEST_F(ModelFilesTest, TheEnginesReaderLoadsEveryModelWithItsClipsAndASkinItCanPose) {
+  for (const auto& [file, kind] : manifest_["models"].items()) {
+    SCOPED_TRACE(file);
+    std::string error;
+    std::shared_ptr<Asset> asset = ModelAsset::Load(kModels / file, error);
+    ASSERT_TRUE(asset) << error;
+    const auto* model = dynamic_cast<const ModelAsset*>(asset.get());
+    ASSERT_NE(model, nullptr);
+    for (const auto& clip : manifest_["clipSets"][kind.get<std::string>()]) {
+      const int index = model->FindClip(clip.get<std::string>());
+      EXPECT_GE(index, 0) << "clip " << clip;
+      if (index < 0) continue;
+      // Every clip samples to a pose of the whole tree, and a skin poses from it.
+      std::vector<NodePose> pose = model->RestPose();
+      model->SampleClip(index, 0.5f, pose);
+      EXPECT_EQ(pose.size(), model->nodes.size());
+      std::vector<Matrix4x4> world, joints;
+      model->WorldMatrices(pose, world);
+      for (size_t s = 0; s < model->skins.size(); ++s) {
+        model->JointMatrices(static_cast<int>(s), world, joints);
+        EXPECT_EQ(joints.size(), model->skins[s].joints.size());
+      }
+    }
   }
 }
 
