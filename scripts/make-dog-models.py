@@ -132,17 +132,8 @@ CLIPS = [
 
 
 def make(name):
-    kit.reset_scene()
-    rig = kit.make_armature(name, BONES)
-    b = kit.Builder()
-    build_dog(b, COATS[name])
-    body = b.build(name, rig)
-    for clip, loop, keys in CLIPS:
-        kit.add_clip(rig, clip, keys, loop)
-    return kit.export_glb(name + ".glb", [rig, body])
+    return kit.make_rigged(name, BONES, lambda b: build_dog(b, COATS[name]), CLIPS)
 
 
 if __name__ == "__main__":
-    args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
-    for n in args or COATS:
-        make(n)
+    kit.run(COATS, make)

@@ -133,6 +133,4 @@ def make(name):
 
 
 if __name__ == "__main__":
-    args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
-    for n in args or ITEMS:
-        make(n)
+    kit.run(ITEMS, make)

@@ -9,6 +9,7 @@ Run only inside Blender: blender --background --factory-startup --python scripts
 """
 import math
 import os
+import sys
 
 import bpy
 from mathutils import Euler, Matrix, Quaternion, Vector
@@ -246,3 +247,23 @@ def export_glb(filename, objects):
                               export_lights=False)
     print("wrote", path, os.path.getsize(path), "bytes")
     return path
+
+
+def make_rigged(name, bones, build, clips):
+    """Builds one rigged model: the armature of `bones`, the body `build(builder)` makes, every
+    clip of `clips` ((name, loop, keys) each), exported as <name>.glb."""
+    reset_scene()
+    rig = make_armature(name, bones)
+    b = Builder()
+    build(b)
+    body = b.build(name, rig)
+    for clip, loop, keys in clips:
+        add_clip(rig, clip, keys, loop)
+    return export_glb(name + ".glb", [rig, body])
+
+
+def run(names, make):
+    """Makes the models named after "--" on Blender's command line, or all of `names`."""
+    args = sys.argv[sys.argv.index("--") + 1:] if "--" in sys.argv else []
+    for n in args or names:
+        make(n)

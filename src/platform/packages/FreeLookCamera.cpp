@@ -12,7 +12,6 @@
 #include "platform/device/Screen.h"
 #include "platform/math/Heading.h"
 #include "platform/math/MathUtil.h"
-#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -134,20 +133,17 @@ void FreeLookCamera::Follow(const Transform& target, float dt) {
 }
 
 float FreeLookCamera::Room(Vec3 head, Quat rotation) const {
-  std::vector<Collider*> statics = Engine::Current().Service<PhysicsWorld>().StaticColliders();
-  std::sort(statics.begin(), statics.end());
   const Vec3 back = rotation.Rotate({0, 0, -1});
   const Vec3 right = rotation.Rotate({1, 0, 0}) * wallMargin;
   const Vec3 up = rotation.Rotate({0, 1, 0}) * wallMargin;
   // A thick ray: the centre and four rays a margin away keep the near plane out of the wall.
   const Vec3 offsets[] = {{}, right, -right, up, -up};
   float room = distance + wallMargin;
-  for (const Vec3& offset : offsets) room = std::min(room, RoomAlong(head + offset, back, statics));
+  for (const Vec3& offset : offsets) room = std::min(room, RoomAlong(head + offset, back));
   return std::clamp(room - wallMargin, 0.0f, distance);
 }
 
-float FreeLookCamera::RoomAlong(Vec3 from, Vec3 direction,
-                                const std::vector<Collider*>& statics) const {
+float FreeLookCamera::RoomAlong(Vec3 from, Vec3 direction) const {
   PhysicsWorld& physics = Engine::Current().Service<PhysicsWorld>();
   const float length = distance + wallMargin;
   float travelled = 0;
@@ -157,8 +153,7 @@ float FreeLookCamera::RoomAlong(Vec3 from, Vec3 direction,
     RaycastHit hit;
     if (!physics.RayCast(from + direction * travelled, direction, length - travelled, hit))
       return length;
-    if (std::binary_search(statics.begin(), statics.end(), hit.collider))
-      return travelled + hit.distance;
+    if (physics.IsStatic(*hit.collider)) return travelled + hit.distance;
     travelled += hit.distance + 0.01f;
   }
   return length;

@@ -26,7 +26,6 @@
 
 namespace cp {
 
-class Collider;
 class Transform;
 
 class FreeLookCamera final : public Component {
@@ -60,7 +59,7 @@ class FreeLookCamera final : public Component {
   void Turn(Vec2 drag);
   void Follow(const Transform& target, float dt);
   float Room(Vec3 head, Quat rotation) const;
-  float RoomAlong(Vec3 from, Vec3 direction, const std::vector<Collider*>& statics) const;
+  float RoomAlong(Vec3 from, Vec3 direction) const;
   void Show(Quat rotation);
   Vec3 Head(const Transform& target) const;
 

@@ -3,7 +3,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 #include "platform/core/Component.h"
 #include "platform/core/Debug.h"
@@ -157,18 +156,17 @@ void PhysicsWorld::PushVelocity(Rigidbody& body) {
   p->rigid->activate(true);
 }
 
+bool PhysicsWorld::IsStatic(const Collider& collider) const {
+  if (!collider.proxy_ || collider.isTrigger || DriverOf(collider.gameObject())) return false;
+  for (const GameObject* o = &collider.gameObject(); o; o = o->parent())
+    if (const Rigidbody* body = o->GetComponent<Rigidbody>(); body && body->proxy_) return false;
+  return true;
+}
+
 std::vector<Collider*> PhysicsWorld::StaticColliders() const {
-  std::unordered_set<const GameObject*> bodyObjects;
-  for (const auto& b : bodies_)
-    if (!b->removed) bodyObjects.insert(&b->rigidbody->gameObject());
   std::vector<Collider*> out;
-  for (const auto& c : colliders_) {
-    if (c->removed || c->collider->isTrigger) continue;
-    bool moves = DriverOf(c->collider->gameObject()) != nullptr;
-    for (const GameObject* o = &c->collider->gameObject(); o && !moves; o = o->parent())
-      moves = bodyObjects.count(o) > 0;
-    if (!moves) out.push_back(c->collider);
-  }
+  for (const auto& c : colliders_)
+    if (!c->removed && IsStatic(*c->collider)) out.push_back(c->collider);
   return out;
 }
 

@@ -80,6 +80,8 @@ class PhysicsWorld final : public EngineService {
 
   /// Enabled solid colliders with nothing that moves them: the scene's static geometry.
   std::vector<Collider*> StaticColliders() const;
+  /// True if `collider` is part of the static geometry (see StaticColliders).
+  bool IsStatic(const Collider& collider) const;
   /// True if `body` follows its transform (kinematic, or moved by a navigation agent).
   bool IsDrivenByTransform(const Rigidbody& body) const;
   /// The trigger pairs that overlap now (after the last step).

@@ -200,11 +200,9 @@ bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
     }
     return m;
   };
-  const auto& slots = r.sharedMaterials();
   for (size_t i = 0; i < gpu.parts.size(); ++i) {
     const GpuMesh& part = gpu.parts[i];
     const ModelNode& node = model->nodes[static_cast<size_t>(gpu.nodes[i])];
-    const Material* mat = slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();
     MeshItem item;
     item.mesh = &part;
     item.world = world;
@@ -219,22 +217,7 @@ bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
     } else {
       item.world = world * mirror(nodes[static_cast<size_t>(gpu.nodes[i])]);
     }
-    item.mirrored = Mirrors(item.world);
-    item.castShadows = r.castShadows;
-    item.receiveShadows = r.receiveShadows;
-    item.color = Multiply(mat ? mat->color : kDefaultSurface, part.baseColor);
-    const Texture* tex = mat ? mat->mainTexture() : nullptr;
-    item.texture = tex ? cache_->TextureOf(tex) : part.texture ? part.texture : cache_->White();
-    item.unlit = mat && mat->unlit;
-    if (mat) item.tiling = mat->tiling;
-    if ((mat && mat->IsTransparent()) || item.color.a < 1) {
-      BlendItem b;
-      b.mesh = item;
-      b.centre = world.MultiplyPoint({0, 0, 0});
-      blended_.push_back(b);
-    } else {
-      opaque_.push_back(item);
-    }
+    Queue(item, r, MaterialOf(r, i), false, world);
   }
   return true;
 }
@@ -242,35 +225,47 @@ bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
 void SceneRenderer::AddRenderer(Renderer& r, const Matrix4x4& world) {
   if (AddRigged(r, world)) return;
   const GpuModel& model = cache_->Mesh(r.mesh);
-  const auto& slots = r.sharedMaterials();
   for (size_t i = 0; i < model.parts.size(); ++i) {
-    const GpuMesh& part = model.parts[i];
-    const Material* mat = slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();
     MeshItem item;
-    item.mesh = &part;
+    item.mesh = &model.parts[i];
     item.world = world;
-    item.mirrored = Mirrors(world);
-    item.castShadows = r.castShadows;
-    item.receiveShadows = r.receiveShadows;
-    if (model.placeholder) {
-      item.color = kMagenta;
-      item.texture = cache_->White();
-      item.unlit = true;
-    } else {
-      item.color = Multiply(mat ? mat->color : kDefaultSurface, part.baseColor);
-      const Texture* tex = mat ? mat->mainTexture() : nullptr;
-      item.texture = tex ? cache_->TextureOf(tex) : part.texture ? part.texture : cache_->White();
-      item.unlit = mat && mat->unlit;
-      if (mat) item.tiling = mat->tiling;
-    }
-    if ((mat && mat->IsTransparent()) || item.color.a < 1) {
-      BlendItem b;
-      b.mesh = item;
-      b.centre = world.MultiplyPoint({0, 0, 0});
-      blended_.push_back(b);
-    } else {
-      opaque_.push_back(item);
-    }
+    Queue(item, r, MaterialOf(r, i), model.placeholder, world);
+  }
+}
+
+// The material of a renderer's part `i`: its own slot, else the last slot (null: none).
+const Material* SceneRenderer::MaterialOf(const Renderer& r, size_t i) {
+  const auto& slots = r.sharedMaterials();
+  return slots.empty() ? nullptr : slots[std::min(i, slots.size() - 1)].get();
+}
+
+// Gives `item` the renderer's shadow flags and its surface: the material over the part's own
+// colour and texture, or magenta for a model that could not be read. Then queues it with the
+// opaque or, sorted by the centre of `world`, the blended items.
+void SceneRenderer::Queue(MeshItem item, const Renderer& r, const Material* mat, bool placeholder,
+                          const Matrix4x4& world) {
+  const GpuMesh& part = *item.mesh;
+  item.mirrored = Mirrors(item.world);
+  item.castShadows = r.castShadows;
+  item.receiveShadows = r.receiveShadows;
+  if (placeholder) {
+    item.color = kMagenta;
+    item.texture = cache_->White();
+    item.unlit = true;
+  } else {
+    item.color = Multiply(mat ? mat->color : kDefaultSurface, part.baseColor);
+    const Texture* tex = mat ? mat->mainTexture() : nullptr;
+    item.texture = tex ? cache_->TextureOf(tex) : part.texture ? part.texture : cache_->White();
+    item.unlit = mat && mat->unlit;
+    if (mat) item.tiling = mat->tiling;
+  }
+  if ((mat && mat->IsTransparent()) || item.color.a < 1) {
+    BlendItem b;
+    b.mesh = item;
+    b.centre = world.MultiplyPoint({0, 0, 0});
+    blended_.push_back(b);
+  } else {
+    opaque_.push_back(item);
   }
 }
 

@@ -20,6 +20,7 @@ class GameObject;
 class GpuCache;
 struct GpuModel;
 class GlProgram;
+class Material;
 class Renderer;
 class SpriteRenderer;
 class ParticleSystem;
@@ -43,6 +44,9 @@ class SceneRenderer {
   void Collect(GameObject& object, const Matrix4x4& parent);
   void AddRenderer(Renderer& r, const Matrix4x4& world);
   bool AddRigged(Renderer& r, const Matrix4x4& world);
+  static const Material* MaterialOf(const Renderer& r, size_t i);
+  void Queue(MeshItem item, const Renderer& r, const Material* mat, bool placeholder,
+             const Matrix4x4& world);
   void DrawShadows(const Camera& camera, Vec3 lightDir);
   void DrawCamera(const Camera& camera, int width, int height, Vec3 lightDir);
   void DrawBatch(const std::vector<float>& instances, int indexCount, unsigned vao);

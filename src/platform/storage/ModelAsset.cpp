@@ -7,6 +7,8 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/math/MathUtil.h"
+
 namespace cp {
 
 using nlohmann::json;
@@ -45,31 +47,6 @@ bool DecodeBase64(const std::string& in, std::string& out) {
   }
   return true;
 }
-
-Quat Normalized(Quat q) {
-  const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);
-  if (len <= 0) return {};
-  return {q.x / len, q.y / len, q.z / len, q.w / len};
-}
-
-Quat Slerp(Quat a, Quat b, float t) {
-  float dot = a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w;
-  if (dot < 0) {  // the shorter way round
-    b = {-b.x, -b.y, -b.z, -b.w};
-    dot = -dot;
-  }
-  float wa = 1 - t, wb = t;
-  if (dot < 0.9995f) {
-    const float angle = std::acos(dot);
-    const float s = std::sin(angle);
-    wa = std::sin((1 - t) * angle) / s;
-    wb = std::sin(t * angle) / s;
-  }
-  return Normalized(
-      {a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, a.w * wa + b.w * wb});
-}
-
-Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
 
 class Reader {
  public:
@@ -489,11 +466,11 @@ void ModelAsset::SampleClip(int clip, float time, std::vector<NodePose>& pose) c
     if (c.path == ModelChannel::Path::Rotation) {
       const float* a = &c.values[key * 4];
       const float* b = &c.values[next * 4];
-      p.rotation = Slerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, t);
+      p.rotation = MathUtil::Slerp({a[0], a[1], a[2], a[3]}, {b[0], b[1], b[2], b[3]}, t);
     } else {
       const float* a = &c.values[key * 3];
       const float* b = &c.values[next * 3];
-      const Vec3 v = Lerp({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, t);
+      const Vec3 v = MathUtil::Lerp({a[0], a[1], a[2]}, {b[0], b[1], b[2]}, t);
       (c.path == ModelChannel::Path::Translation ? p.translation : p.scale) = v;
     }
   }
@@ -551,8 +528,9 @@ void BlendPoses(const std::vector<NodePose>& a, const std::vector<NodePose>& b, 
                 std::vector<NodePose>& out) {
   out.resize(std::min(a.size(), b.size()));
   for (size_t i = 0; i < out.size(); ++i)
-    out[i] = {Lerp(a[i].translation, b[i].translation, t), Slerp(a[i].rotation, b[i].rotation, t),
-              Lerp(a[i].scale, b[i].scale, t)};
+    out[i] = {MathUtil::Lerp(a[i].translation, b[i].translation, t),
+              MathUtil::Slerp(a[i].rotation, b[i].rotation, t),
+              MathUtil::Lerp(a[i].scale, b[i].scale, t)};
 }
 
 std::shared_ptr<ModelAsset> ModelAsset::Parse(const std::string& bytes,
