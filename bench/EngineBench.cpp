@@ -76,6 +76,17 @@ class BenchMover final : public Component {
   }
 };
 
+// A component that only holds data (a marker, a reference list, a setting): it overrides no
+// per-frame hook, so the frame should not pay for it.
+class BenchStill final : public Component {
+ public:
+  float speed = 1;
+  int count = 0;
+  static void Describe(TypeBuilder<BenchStill>& t) {
+    t.Field("speed", &BenchStill::speed).Field("count", &BenchStill::count);
+  }
+};
+
 // Owns routines that each count their wake-ups in their own slot.
 class BenchTicker final : public Component {
  public:
@@ -90,6 +101,7 @@ class BenchTicker final : public Component {
 void RegisterBenchTypes(Engine& engine) {
   engine.Registry().Add<BenchMover>("BenchMover");
   engine.Registry().Add<BenchTicker>("BenchTicker");
+  engine.Registry().Add<BenchStill>("BenchStill");
 }
 
 // ---- Scene files -----------------------------------------------------------------------------
@@ -252,6 +264,37 @@ void BM_FrameUpdate(benchmark::State& state) {
   state.counters["components"] = static_cast<double>(engine->LiveComponentCount());
 }
 
+// The frame cost of 10,000 components that override no per-frame hook, against 10,000 that
+// update, built the same way in one run: "idle_vs_updating" is the ratio of the two.
+void BM_IdleComponents(benchmark::State& state) {
+  constexpr int kComponents = 10'000;
+  constexpr int kFrames = 200;
+  auto frameUs = [](bool updating) {
+    auto engine = MakeEngine();
+    engine->Scenes().LoadNow("Empty");
+    for (int i = 0; i < kComponents; ++i) {
+      GameObject& object = engine->CreateObject("Item" + std::to_string(i));
+      if (updating)
+        object.AddComponent<BenchMover>();
+      else
+        object.AddComponent<BenchStill>();
+    }
+    engine->Step(kFrame);  // first-frame calls
+    const auto start = Clock::now();
+    for (int f = 0; f < kFrames; ++f) engine->Step(kFrame);
+    return MicrosecondsSince(start) / kFrames;
+  };
+  double idleUs = 0, updatingUs = 0;
+  for (auto _ : state) {
+    idleUs += frameUs(false);
+    updatingUs += frameUs(true);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["idle_us_per_frame"] = idleUs / n;
+  state.counters["updating_us_per_frame"] = updatingUs / n;
+  state.counters["idle_vs_updating"] = idleUs / updatingUs;
+}
+
 void BM_Routines(benchmark::State& state) {
   constexpr int kOwners = 100;
   constexpr int kPerOwner = 100;
@@ -333,6 +376,7 @@ BENCHMARK(BM_SceneMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFileParse)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_IdleComponents)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Routines)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EventListInvoke)->Unit(benchmark::kMicrosecond);
 

@@ -2,6 +2,7 @@
 // The base of every component. Lifecycle hooks are called by the engine in the documented frame
 // order (docs/architecture.md); all are optional.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Object.h"
@@ -19,6 +20,12 @@ struct RoutineState;
 template <class T>
 class TypeBuilder;
 class ValidationReport;
+
+/// The per-frame hooks a component class overrides (FrameHook bits).
+enum FrameHook : unsigned {
+  kUpdateHook = 1u << 0,
+  kLateUpdateHook = 1u << 1,
+};
 
 class Component : public Object {
  public:
@@ -87,10 +94,34 @@ class Component : public Object {
   bool enableCalled_ = false;  // OnEnable ran and OnDisable has not run since
   bool started_ = false;
   bool destroying_ = false;
-  bool updatable_ = true;  // false for the transform
-  size_t updateIndex_ = 0;
+  bool updatable_ = true;  // false for the transform, which has no lifecycle
+  // Places in the engine's per-frame lists; kNotListed when the class has no such hook.
+  static constexpr size_t kNotListed = static_cast<size_t>(-1);
+  size_t updateIndex_ = kNotListed;
+  size_t lateUpdateIndex_ = kNotListed;
+  bool unlisted_ = false;  // left the per-frame lists for good
   std::vector<RoutineState*> routines_;
 };
+
+namespace frame_hooks {
+template <class M>
+constexpr bool IsBaseHook() {
+  return std::is_same_v<M, void (Component::*)()>;
+}
+}  // namespace frame_hooks
+
+/// The per-frame hooks that component class T overrides. A hook counts as overridden when T (or
+/// a class between T and Component) declares it; one declared private or protected cannot be
+/// named here, which also means that T declares it.
+template <class T>
+constexpr unsigned FrameHooksOf() {
+  using frame_hooks::IsBaseHook;
+  unsigned hooks = 0;
+  if constexpr (!requires { requires IsBaseHook<decltype(&T::Update)>(); }) hooks |= kUpdateHook;
+  if constexpr (!requires { requires IsBaseHook<decltype(&T::LateUpdate)>(); })
+    hooks |= kLateUpdateHook;
+  return hooks;
+}
 
 }  // namespace cp
 

@@ -112,8 +112,10 @@ void Engine::Step(double realDt) {
 
   ProcessDestroyQueue();
   if (componentsNeedCompact_) {
-    std::erase(components_, nullptr);
-    for (size_t i = 0; i < components_.size(); ++i) components_[i]->updateIndex_ = i;
+    std::erase(updates_, nullptr);
+    for (size_t i = 0; i < updates_.size(); ++i) updates_[i]->updateIndex_ = i;
+    std::erase(lateUpdates_, nullptr);
+    for (size_t i = 0; i < lateUpdates_.size(); ++i) lateUpdates_[i]->lateUpdateIndex_ = i;
     componentsNeedCompact_ = false;
   }
   // The scene manager is the first service: a finished load switches scenes before the other
@@ -141,9 +143,10 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RunUpdates(bool late) {
-  const size_t count = components_.size();
+  const std::vector<Component*>& list = late ? lateUpdates_ : updates_;
+  const size_t count = list.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = list[i];
     if (!c || !c->started_ || !c->enableCalled_ || c->destroying_) continue;
     if (late)
       Guard(c, "LateUpdate", [c] { c->LateUpdate(); });
@@ -157,8 +160,20 @@ void Engine::RunUpdates(bool late) {
 void Engine::Awaken(Component& c) {
   c.awoken_ = true;
   if (c.updatable_) {
-    c.updateIndex_ = components_.size();
-    components_.push_back(&c);
+    ++liveComponents_;
+    // Only the class's own registration knows its hooks; a subclass registered under no name
+    // of its own may override either, so it is called for both.
+    const TypeInfo& type = c.Type();
+    unsigned hooks =
+        type.cpp == std::type_index(typeid(c)) ? type.frameHooks : kUpdateHook | kLateUpdateHook;
+    if (hooks & kUpdateHook) {
+      c.updateIndex_ = updates_.size();
+      updates_.push_back(&c);
+    }
+    if (hooks & kLateUpdateHook) {
+      c.lateUpdateIndex_ = lateUpdates_.size();
+      lateUpdates_.push_back(&c);
+    }
   }
   Guard(&c, "Awake", [&c] { c.Awake(); });
 }
@@ -274,9 +289,21 @@ void Engine::ReportFault(Object* owner, const std::string& operation,
   }
 }
 
-size_t Engine::LiveComponentCount() const {
-  return static_cast<size_t>(
-      std::count_if(components_.begin(), components_.end(), [](Component* c) { return c; }));
+size_t Engine::LiveComponentCount() const { return liveComponents_; }
+
+void Engine::Unlist(Component& c) {
+  if (!c.awoken_ || !c.updatable_ || c.unlisted_) return;
+  c.unlisted_ = true;
+  --liveComponents_;
+  if (c.updateIndex_ != Component::kNotListed) {
+    updates_[c.updateIndex_] = nullptr;
+    c.updateIndex_ = Component::kNotListed;
+  }
+  if (c.lateUpdateIndex_ != Component::kNotListed) {
+    lateUpdates_[c.lateUpdateIndex_] = nullptr;
+    c.lateUpdateIndex_ = Component::kNotListed;
+  }
+  componentsNeedCompact_ = true;
 }
 
 }  // namespace cp

@@ -156,6 +156,8 @@ class Engine {
   void AddDelayedCall(Object& target, const std::string& name, float delay,
                       std::function<void()> fn, bool destroy);
   void Awaken(Component& c);
+  /// Takes an awoken component out of the per-frame lists (once; later calls do nothing).
+  void Unlist(Component& c);
   void RunPendingStarts();
   void RunUpdates(bool late);
   void RunDelayedCalls();
@@ -184,7 +186,12 @@ class Engine {
   std::vector<EngineService*> services_;
   std::vector<std::unique_ptr<EngineService>> ownedServices_;  // see Service<S>()
 
-  std::vector<Component*> components_;  // creation order; null entries are removed at frame end
+  // The components whose class overrides Update, and those overriding LateUpdate, each in
+  // creation order; null entries are removed at frame end. A component that overrides neither
+  // costs the frame nothing.
+  std::vector<Component*> updates_;
+  std::vector<Component*> lateUpdates_;
+  size_t liveComponents_ = 0;  // awoken and not yet removed
   bool componentsNeedCompact_ = false;
   bool routinesNeedCompact_ = false;
   int64_t fixedAccumulatorUs_ = 0;

@@ -79,10 +79,7 @@ void Engine::ProcessDestroyQueue() {
         RemoveObject(*object);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->awoken_) Guard(c, "OnDestroy", [c] { c->OnDestroy(); });
-        if (c->awoken_ && c->updatable_) {
-          components_[c->updateIndex_] = nullptr;
-          componentsNeedCompact_ = true;
-        }
+        Unlist(*c);
         auto& list = c->gameObject_->components_;
         std::erase_if(list, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
       }
@@ -103,11 +100,7 @@ void Engine::RemoveObject(GameObject& object) {
     }
   }
   for (GameObject* o : objects)
-    for (const auto& c : o->components_)
-      if (c->awoken_ && c->updatable_) {
-        components_[c->updateIndex_] = nullptr;
-        componentsNeedCompact_ = true;
-      }
+    for (const auto& c : o->components_) Unlist(*c);
   // Dropping the owning pointer deletes the subtree; every handle to it now reads null.
   GameObject::Detach(object);
 }
@@ -234,12 +227,7 @@ void Engine::TearDown(Scene& scene) {
   objects.clear();
   for (const auto& root : scene.roots()) CollectSubtree(*root, objects);
   for (GameObject* o : objects)
-    for (const auto& c : o->components_)
-      if (c->awoken_ && c->updatable_ && c->updateIndex_ < components_.size() &&
-          components_[c->updateIndex_] == c.get()) {
-        components_[c->updateIndex_] = nullptr;
-        componentsNeedCompact_ = true;
-      }
+    for (const auto& c : o->components_) Unlist(*c);
   while (!scene.roots().empty()) scene.Detach(*scene.roots().back());
   tearingDown_ = false;
 }

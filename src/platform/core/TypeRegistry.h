@@ -55,6 +55,9 @@ struct TypeInfo {
   // Scene load creates components in this order first (lower first), then hierarchy order.
   int creationOrder = 100;
   unsigned pointerHooks = 0;  // the pointer hooks the class overrides (PointerHook bits)
+  // The per-frame hooks the class overrides (FrameHook bits); a class that is not registered
+  // itself is called for both.
+  unsigned frameHooks = kUpdateHook | kLateUpdateHook;
   std::function<std::unique_ptr<Component>()> create;  // empty for GameObject and base types
   // Reports the breaches of a built component's scene data; empty when the class has no Validate.
   std::function<void(const Component&, ValidationReport&)> validate;
@@ -249,6 +252,7 @@ TypeBuilder<T> TypeRegistry::Add(std::string name) {
   if constexpr (std::is_base_of_v<Component, T>) {
     info.base = componentBase_;
     info.pointerHooks = PointerHooksOf<T>();
+    info.frameHooks = FrameHooksOf<T>();
   }
   TypeBuilder<T> builder(*this, info);
   if constexpr (requires(TypeBuilder<T> & b) { T::Describe(b); }) T::Describe(builder);
