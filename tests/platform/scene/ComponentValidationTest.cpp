@@ -160,6 +160,11 @@ const std::string kProp = R"({"objects": [
 const std::string kLogin = R"({"objects": [{"name": "Computer", "components": [
   {"type": "SingUpAndLogin", "expectedUserName": "officer", "expectedPassword": "1234"}]}]})";
 
+const std::string kSteps =
+    R"({"objects": [{"name": "Walker", "components": [{"type": "AudioSource"},
+  {"type": "FootstepSounds", "source": "Walker",
+   "clips": ["sounds/footstep_1.wav", "sounds/footstep_2.wav"]}]}]})";
+
 // `scene` with its one occurrence of `from` replaced by `to`.
 std::string Break(std::string scene, const std::string& from, const std::string& to) {
   const size_t at = scene.find(from);
@@ -207,6 +212,7 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"door", kDoor},
       {"prop", kProp},
       {"login", kLogin},
+      {"footsteps", kSteps},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -492,6 +498,16 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
        Break(kLogin, R"(, "expectedUserName": "officer", "expectedPassword": "1234")", ""),
        {"scenes/Test.json: Computer: SingUpAndLogin.expectedUserName: is empty",
         "scenes/Test.json: Computer: SingUpAndLogin.expectedPassword: is empty"}},
+      // ---- Footsteps
+      {"footsteps with nothing to play them",
+       Break(kSteps, R"("source": "Walker",)", ""),
+       {"scenes/Test.json: Walker: FootstepSounds.source: is not set"}},
+      {"footsteps without sounds",
+       Break(kSteps, R"(["sounds/footstep_1.wav", "sounds/footstep_2.wav"])", "[]"),
+       {"scenes/Test.json: Walker: FootstepSounds.clips: the list is empty"}},
+      {"a stride of no length",
+       Break(kSteps, R"("source": "Walker",)", R"("source": "Walker", "strideLength": 0,)"),
+       {"scenes/Test.json: Walker: FootstepSounds.strideLength: must be more than 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
