@@ -165,6 +165,9 @@ const std::string kSteps =
   {"type": "FootstepSounds", "source": "Walker",
    "clips": ["sounds/footstep_1.wav", "sounds/footstep_2.wav"]}]}]})";
 
+const std::string kMood =
+    R"({"objects": [{"name": "Mood", "components": [{"type": "MusicMood"}]}, )" + kMusic + "]}";
+
 // `scene` with its one occurrence of `from` replaced by `to`.
 std::string Break(std::string scene, const std::string& from, const std::string& to) {
   const size_t at = scene.find(from);
@@ -213,6 +216,7 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"prop", kProp},
       {"login", kLogin},
       {"footsteps", kSteps},
+      {"music mood", kMood},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -505,6 +509,10 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
       {"footsteps without sounds",
        Break(kSteps, R"(["sounds/footstep_1.wav", "sounds/footstep_2.wav"])", "[]"),
        {"scenes/Test.json: Walker: FootstepSounds.clips: the list is empty"}},
+      {"a music mood without a music player",
+       Break(kMood, kMusic, R"({"name": "Music"})"),
+       {"scenes/Test.json: Mood: MusicMood: no soundHandler (the music player) in the scene or "
+        "kept from an earlier one"}},
       {"a stride of no length",
        Break(kSteps, R"("source": "Walker",)", R"("source": "Walker", "strideLength": 0,)"),
        {"scenes/Test.json: Walker: FootstepSounds.strideLength: must be more than 0"}},
