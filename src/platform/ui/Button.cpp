@@ -1,9 +1,12 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/AudioBackend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cp {
 
@@ -13,7 +16,14 @@ void Button::OnPointerDown(PointerEventData&) { pressed_ = true; }
 
 void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
 
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerClick(PointerEventData&) {
+  if (!Click()) return;
+  // The click sound of the root canvas, as a one-shot that belongs to no source.
+  const RectTransform* rect = GetComponent<RectTransform>();
+  const Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+  if (canvas && canvas->clickSound)
+    Engine::Current().Audio().PlayOneShot(Handle(), canvas->clickSound.get(), canvas->clickVolume);
+}
 
 Image* Button::image() const {
   if (Image* i = targetGraphic.Get()) return i;
