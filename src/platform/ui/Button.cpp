@@ -17,12 +17,14 @@ void Button::OnPointerDown(PointerEventData&) { pressed_ = true; }
 void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
 
 void Button::OnPointerClick(PointerEventData&) {
-  if (!Click()) return;
-  // The click sound of the root canvas, as a one-shot that belongs to no source.
+  // The click sound of the root canvas, looked up before the handlers run (they may switch the
+  // button's UI off or destroy it), played as a one-shot once the click was taken.
   const RectTransform* rect = GetComponent<RectTransform>();
   const Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
-  if (canvas && canvas->clickSound)
-    Engine::Current().Audio().PlayOneShot(Handle(), canvas->clickSound.get(), canvas->clickVolume);
+  const std::shared_ptr<const AudioClip> sound = canvas ? canvas->clickSound.asset : nullptr;
+  const float volume = canvas ? canvas->clickVolume : 1.0f;
+  const ObjectHandle self = Handle();
+  if (Click() && sound) Engine::Current().Audio().PlayOneShot(self, sound.get(), volume);
 }
 
 Image* Button::image() const {
