@@ -8,19 +8,30 @@ explosion, a car engine, the dog's bark and sniff. Loops (siren, belt, engine, s
 whole periods long, so they repeat without a click. A fixed seed makes every run write the same
 files. The music is composed and rendered by scripts/make-music.py.
 
+The helicopter's rotor loop is the General MIDI "Helicopter" sound effect, rendered with
+fluidsynth and the FluidR3 GM sound font (Debian packages fluidsynth and fluid-soundfont-gm);
+it is shipped as OGG Vorbis (with vorbis-tools' oggenc); without these tools the committed file
+is kept.
+
 Levels: each effect is scaled so that its loudest 100 ms reach the loudness of its group
 (LOUDNESS below, in dBFS RMS) with the peak held under PEAK_CEILING. The music's loudest 100 ms
 sit near -14 dBFS; cues the player must notice (UI, coins, the scanner's alarm, the dog's bark)
 stay a few dB under it and the world's sounds (steps, belt, hum, engine) lower still, so that
 neither covers the dialogue's blips. scripts/measure-sounds.py prints the figures.
 """
+import array
 import math
 import os
 import random
+import shutil
 import struct
+import subprocess
+import sys
+import tempfile
 import wave
 
 RATE = 22050
+SOUNDFONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "sounds")
 rng = random.Random(1234)
 
@@ -278,6 +289,59 @@ def dog():
     write("sniff.wav", sniff, "event")
 
 
+def gm_effect(program, pitch, length, velocity=110):
+    """One held note of General MIDI `program` (0-based) rendered by fluidsynth: `length` seconds
+    of mono samples, or None when fluidsynth or the sound font is missing."""
+    if not shutil.which("fluidsynth") or not os.path.exists(SOUNDFONT):
+        return None
+    ticks = 480  # per beat, at the default 120 beats a minute: one second is 960 ticks
+
+    def varlen(v):
+        out = [v & 0x7F]
+        v >>= 7
+        while v:
+            out.append(0x80 | (v & 0x7F))
+            v >>= 7
+        return bytes(reversed(out))
+
+    hold = int(length * 2 * ticks)
+    track = (b"\x00\xc0" + bytes([program]) + b"\x00\x90" + bytes([pitch, velocity]) + varlen(hold)
+             + b"\x80" + bytes([pitch, 0]) + b"\x00\xff\x2f\x00")
+    midi = (b"MThd" + struct.pack(">IHHH", 6, 0, 1, ticks) + b"MTrk" + struct.pack(">I", len(track)) + track)
+    with tempfile.TemporaryDirectory() as tmp:
+        mid, wav = os.path.join(tmp, "effect.mid"), os.path.join(tmp, "effect.wav")
+        with open(mid, "wb") as f:
+            f.write(midi)
+        subprocess.run(["fluidsynth", "-ni", "-q", "-r", str(RATE), "-o", "synth.reverb.active=0",
+                        "-o", "synth.chorus.active=0", "-F", wav, SOUNDFONT, mid],
+                       check=True, stdout=subprocess.DEVNULL)
+        with wave.open(wav, "rb") as w:
+            channels = w.getnchannels()
+            data = array.array("h")
+            data.frombytes(w.readframes(w.getnframes()))
+    if sys.byteorder == "big":
+        data.byteswap()
+    mono = [sum(data[i:i + channels]) / (channels * 32768) for i in range(0, len(data), channels)]
+    return mono[:seconds(length)]
+
+
+def machines():
+    # The helicopter: the steady part of a held GM "Helicopter" note (2.0 to 4.4 s, after its
+    # swell and before it fades), cross-faded into a 2.2-s loop.
+    rotor = gm_effect(125, 60, 5.0)
+    if rotor is None:
+        print("make-sounds: fluidsynth or the FluidR3 GM sound font missing; helicopter.ogg kept")
+        return
+    # Shipped as OGG Vorbis (a fifth of the WAV's size); the WAV is only the encoder's input.
+    if not shutil.which("oggenc"):
+        print("make-sounds: oggenc missing; helicopter.ogg kept")
+        return
+    write("helicopter.wav", looped(rotor[seconds(2.0):seconds(4.4)]), "event")
+    wav = os.path.join(OUT, "helicopter.wav")
+    subprocess.run(["oggenc", "-Q", "-q", "4", "-o", os.path.join(OUT, "helicopter.ogg"), wav], check=True)
+    os.remove(wav)
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     ui()
@@ -285,6 +349,7 @@ def main():
     steps()
     terminal()
     dog()
+    machines()
     print("make-sounds: sounds written to assets/sounds")
 
 

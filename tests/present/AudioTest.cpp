@@ -73,8 +73,8 @@ TEST_F(AudioTest, TheMixerDecodesTheOggMusicAndStings) {
   if (!mixer) GTEST_SKIP() << "no SDL audio on this machine: " << error;
   MixerAudioBackend* m = mixer.get();
   engine_->SetAudioBackend(std::move(mixer));
-  for (const char* path :
-       {"sounds/music_win.ogg", "sounds/music_fail.ogg", "sounds/music_gameplay_tension.ogg"}) {
+  for (const char* path : {"sounds/music_win.ogg", "sounds/music_fail.ogg",
+                           "sounds/music_gameplay_tension.ogg", "sounds/helicopter.ogg"}) {
     SCOPED_TRACE(path);
     std::shared_ptr<const AudioClip> clip = engine_->Assets().Load<AudioClip>(path, error);
     ASSERT_NE(clip, nullptr) << error;
