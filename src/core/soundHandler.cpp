@@ -41,6 +41,11 @@ void soundHandler::GamePlaySoundPlay() {
   SoundCheck();
 }
 
+void soundHandler::GamePlayTensionSoundPlay() {
+  SelectClip(GamePlayTensionSound);
+  SoundCheck();
+}
+
 void soundHandler::SoundCheck() {
   const int pref = PlayerPrefsManager::SoundPref();
   if (pref == 0)
@@ -71,10 +76,12 @@ void soundHandler::Describe(TypeBuilder<soundHandler>& t) {
       .Field("MainMenuSound", &soundHandler::MainMenuSound)  // menu and splash music
       .Field("LevelSelectionSound", &soundHandler::LevelSelectionSound)
       .Field("GamePlaySound", &soundHandler::GamePlaySound)
+      .Field("GamePlayTensionSound", &soundHandler::GamePlayTensionSound)  // bomb, arrests
       .Op("MainMenuSoundPlay", &soundHandler::MainMenuSoundPlay)
       .Op("SplashSoundPlay", &soundHandler::SplashSoundPlay)
       .Op("LevelSelectionSoundPlay", &soundHandler::LevelSelectionSoundPlay)
       .Op("GamePlaySoundPlay", &soundHandler::GamePlaySoundPlay)
+      .Op("GamePlayTensionSoundPlay", &soundHandler::GamePlayTensionSoundPlay)
       .Op("SoundCheck", &soundHandler::SoundCheck)
       .Op("playAudio", &soundHandler::playAudio)
       .Op("stopAudio", &soundHandler::stopAudio)

@@ -20,6 +20,7 @@ class soundHandler final : public Component {
   AssetRef<AudioClip> MainMenuSound;
   AssetRef<AudioClip> LevelSelectionSound;
   AssetRef<AudioClip> GamePlaySound;
+  AssetRef<AudioClip> GamePlayTensionSound;  // gameplay music while the game is tense
 
   void Awake() override;
 
@@ -29,6 +30,8 @@ class soundHandler final : public Component {
   void SplashSoundPlay();
   void LevelSelectionSoundPlay();
   void GamePlaySoundPlay();
+  /// Makes the tense gameplay music the clip, then applies the switch.
+  void GamePlayTensionSoundPlay();
   /// Applies the switch: 0 plays the music from the beginning, 1 stops it, other values leave it.
   void SoundCheck();
   void playAudio();

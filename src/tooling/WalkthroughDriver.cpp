@@ -115,6 +115,12 @@ std::string DescribeExpectSprite(const json& a) {
   return " " + a["expectSprite"].get<std::string>() + " shows " + Quoted(a["equals"]);
 }
 
+std::string DescribeExpectSound(const json& a) {
+  const bool playing = !a.contains("playing") || a["playing"] == true;
+  return " " + a["expectSound"].get<std::string>() + (playing ? " plays " : " is silent") +
+         (a.contains("clip") ? (playing ? "" : ", clip ") + Quoted(a["clip"]) : "");
+}
+
 std::string DescribeExpectAdvert(const json& a) {
   std::string text = " " + a["expectAdvert"].get<std::string>();
   if (a.contains("placement")) text += " " + Quoted(a["placement"]);
@@ -138,6 +144,11 @@ std::string CheckScreenshot(const json& step) {
         return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
       });
   return plain ? "" : "key \"screenshot\" must be a file name of letters, digits, '-' and '_'";
+}
+
+std::string CheckExpectSound(const json& step) {
+  const bool ok = !step.contains("playing") || step["playing"].is_boolean();
+  return ok ? "" : "key \"playing\" must be true or false";
 }
 
 std::string CheckExpectAdvert(const json& step) {
@@ -227,6 +238,13 @@ const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
      .keys = {{"expectSprite", KeyType::String, true}, {"equals", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectSprite,
      .describe = DescribeExpectSprite},
+    {.name = "expectSound",
+     .keys = {{"expectSound", KeyType::String, true},
+              {"clip", KeyType::String, false},
+              {"playing", KeyType::Any, false}},
+     .run = &WalkthroughDriver::ExpectSound,
+     .describe = DescribeExpectSound,
+     .check = CheckExpectSound},
     {.name = "expectScene",
      .keys = {{"expectScene", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectScene},

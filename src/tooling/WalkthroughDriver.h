@@ -40,6 +40,9 @@
 //   {"expectActive": PATH} / {"expectInactive": PATH}   a panel shown / not shown
 //   {"expectSprite": PATH, "equals": SPRITE}   the object's Image shows the sprite asset SPRITE
 //                                         ("sprites/audio_off.png")
+//   {"expectSound": PATH, "clip"?: CLIP, "playing"?: B}   the object's AudioSource is playing
+//                                         (B false: is silent), with the sound asset CLIP
+//                                         ("Music": the music player kept from the splash)
 //   {"expectScene": NAME}                 the active scene
 //   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
 //                                         at least N (default 1) adverts of the kind shown (a
@@ -149,6 +152,7 @@ class WalkthroughDriver {
   Outcome ExpectActive(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectInactive(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectSprite(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectSound(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectScene(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectAdvert(const nlohmann::json& args, double within, std::string& detail);
 

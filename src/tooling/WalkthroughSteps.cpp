@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
@@ -361,6 +362,26 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectSprite(const json& args, dou
     const std::string shown = image->sprite ? image->sprite->path : "";
     detail = "it shows " + (shown.empty() ? std::string("no sprite") : Quoted(shown));
     return shown == wanted;
+  });
+}
+
+WalkthroughDriver::Outcome WalkthroughDriver::ExpectSound(const json& args, double within,
+                                                          std::string& detail) {
+  const std::string path = args["expectSound"];
+  const bool wantPlaying = !args.contains("playing") || args["playing"] == true;
+  const std::string wantClip = args.contains("clip") ? args["clip"].get<std::string>() : "";
+  return Holds(within, detail, [this, path, wantPlaying, wantClip, &detail] {
+    GameObject* object = engine_.Find(path);
+    AudioSource* source = object ? object->GetComponent<AudioSource>() : nullptr;
+    if (!source) {
+      detail = object ? Quoted(path) + " has no AudioSource" : "no object " + Quoted(path);
+      return false;
+    }
+    const std::string clip = source->clip ? source->clip->path : "";
+    const bool playing = source->isPlaying();
+    detail = "its clip is " + (clip.empty() ? std::string("none") : Quoted(clip)) +
+             (playing ? ", playing" : ", silent");
+    return playing == wantPlaying && (wantClip.empty() || clip == wantClip);
   });
 }
 

@@ -8,6 +8,7 @@
 #include "mission/LevelScriptFixture.h"
 #include "mission/NewDoorController.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -68,6 +69,31 @@ TEST_F(DoorsTest, TheAutomaticDoorIsOpenWhileThePlayerIsInItsZone) {
   MoveTo(Player(), kOutside);
   Frames(64);
   EXPECT_NEAR(Find("Slide/Hinge").transform().localPosition.x, -0.5f, 1e-4f);
+  EXPECT_EQ(Faults(), Lines{});
+}
+
+// The sliding door's animator plays the door's sound as it starts to open and to close.
+TEST_F(DoorsTest, TheSlidingDoorSoundsAsItOpensAndAsItCloses) {
+  Play(R"({"name": "Slide", "position": [0, 0, 40], "components": [
+      {"type": "Animator", "runtimeAnimatorController": "animators/SlidingDoor.json"},
+      {"type": "AudioSource", "clip": "sounds/whoosh.wav"}], "children": [{"name": "Hinge"}]},)" +
+       Zone("Z", 0, R"({"type": "DoorAutomatic", "Door": "Slide"})"));
+  auto& audio = static_cast<SilentAudioBackend&>(engine_->Audio());
+  auto plays = [&] {
+    int n = 0;
+    for (const auto& e : audio.Events())
+      if (e.what == "play" && e.clip == "sounds/whoosh.wav") ++n;
+    return n;
+  };
+  audio.Clear();
+  Frames(64);
+  EXPECT_EQ(plays(), 0) << "a closed door is quiet";
+  MoveTo(Player(), {0.5f, 1, 20});
+  Frames(64);
+  EXPECT_EQ(plays(), 1) << "opening";
+  MoveTo(Player(), kOutside);
+  Frames(64);
+  EXPECT_EQ(plays(), 2) << "closing, once, and not again when it is shut";
   EXPECT_EQ(Faults(), Lines{});
 }
 

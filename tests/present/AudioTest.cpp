@@ -2,7 +2,13 @@
 // fallback when no sound device can be opened.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "platform/audio/AudioSource.h"
@@ -67,8 +73,8 @@ TEST_F(AudioTest, TheMixerDecodesTheOggMusicAndStings) {
   if (!mixer) GTEST_SKIP() << "no SDL audio on this machine: " << error;
   MixerAudioBackend* m = mixer.get();
   engine_->SetAudioBackend(std::move(mixer));
-  for (const char* path :
-       {"sounds/music_win.ogg", "sounds/music_fail.ogg", "sounds/music_gameplay_tension.ogg"}) {
+  for (const char* path : {"sounds/music_win.ogg", "sounds/music_fail.ogg",
+                           "sounds/music_gameplay_tension.ogg", "sounds/helicopter.ogg"}) {
     SCOPED_TRACE(path);
     std::shared_ptr<const AudioClip> clip = engine_->Assets().Load<AudioClip>(path, error);
     ASSERT_NE(clip, nullptr) << error;
@@ -80,6 +86,60 @@ TEST_F(AudioTest, TheMixerDecodesTheOggMusicAndStings) {
     EXPECT_EQ(m->PlayingChannels(), 0);
   }
   engine_->SetAudioBackend(std::make_unique<SilentAudioBackend>());
+}
+
+// SDL's "disk" driver writes what the mixer mixes to a file: the music and an effect played
+// together are heard, and nothing played is silence.
+TEST_F(AudioTest, TheDiskDriverRecordsTheMixAndSilenceWhenNothingPlays) {
+  const char* before = std::getenv("SDL_AUDIODRIVER");
+  const std::string saved = before ? before : "";
+  const struct {
+    const char* what;
+    bool play;
+    bool heard;
+  } cases[] = {{"music and an effect", true, true}, {"nothing played", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::filesystem::path file = dir_.Path() / (std::string(c.play ? "on" : "off") + ".raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.string().c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);  // write as fast as the mixer mixes
+    std::string error;
+    std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::Open(dir_.Path(), error);
+    if (!mixer) {
+      setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+      GTEST_SKIP() << "no disk audio driver in this SDL: " << error;
+    }
+    engine_->SetAudioBackend(std::move(mixer));
+    if (c.play) {
+      Source("Music").Play();
+      Source("Beeper").PlayOneShot(Source("Beeper").clip.get());
+    }
+    // Half a second of 44.1 kHz 16-bit stereo, waited for in small sleeps with a bound.
+    constexpr std::uintmax_t kBytes = 44100 * 2 * 2 / 2;
+    for (int i = 0; i < 2000; ++i) {
+      std::error_code ec;
+      if (std::filesystem::file_size(file, ec) >= kBytes && !ec) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    engine_->SetAudioBackend(std::make_unique<SilentAudioBackend>());  // closes the file
+    std::ifstream in(file, std::ios::binary);
+    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(raw.size(), kBytes);
+    double sum = 0;
+    const size_t samples = raw.size() / 2;
+    for (size_t i = 0; i < samples; ++i) {
+      int16_t v;
+      std::memcpy(&v, raw.data() + 2 * i, 2);
+      sum += static_cast<double>(v) * v;
+    }
+    const double rms = std::sqrt(sum / static_cast<double>(samples)) / 32768.0;
+    if (c.heard)
+      EXPECT_GT(rms, 0.001) << "the mix is heard (above -60 dBFS)";
+    else
+      EXPECT_EQ(rms, 0.0) << "nothing played is silence";
+  }
+  setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
 }
 
 // The silent backend times one-shots by the clip's length, read from the file's header.

@@ -89,6 +89,8 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
       {R"({"steps": [{"waitText": "A"}]})", "needs one of the keys \"contains\" and \"equals\""},
       {R"({"steps": [{"expectAdvert": "popup"}]})", "key \"expectAdvert\" must be"},
       {R"({"steps": [{"expectSprite": "A"}]})", "step 1 (expectSprite): missing key \"equals\""},
+      {R"({"steps": [{"expectSound": "Music", "playing": "yes"}]})",
+       "key \"playing\" must be true or false"},
       {R"({"steps": [{"wait": -1}]})", "key \"wait\" must not be negative"},
       {R"({"prefs": {"A": true}, "steps": []})", "value of \"A\" must be a number or a string"},
       {R"({"level": 1, "scene": "S", "steps": []})", "either \"level\" or \"scene\""},

@@ -10,6 +10,7 @@
 #include "platform/animation/PlayableDirector.h"
 #include "platform/animation/TimelineAsset.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/audio/FootstepSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
@@ -99,6 +100,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   TypeBuilder<Component>(registry, registry.ComponentBase()).Setter("enabled", &SetEnabled);
   registry.Add<Transform>("Transform");
   registry.Add<AudioSource>("AudioSource");
+  registry.Add<FootstepSounds>("FootstepSounds");
   // UI: laid out, hit and drawn through UiDrawList; input routed by the EventSystem service.
   registry.Add<RectTransform>("RectTransform");
   registry.Add<Canvas>("Canvas");

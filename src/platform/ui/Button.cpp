@@ -1,9 +1,12 @@
 #include "platform/ui/Button.h"
 
+#include "platform/core/AudioBackend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 
 namespace cp {
 
@@ -13,7 +16,16 @@ void Button::OnPointerDown(PointerEventData&) { pressed_ = true; }
 
 void Button::OnPointerUp(PointerEventData&) { pressed_ = false; }
 
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerClick(PointerEventData&) {
+  // The click sound of the root canvas, looked up before the handlers run (they may switch the
+  // button's UI off or destroy it), played as a one-shot once the click was taken.
+  const RectTransform* rect = GetComponent<RectTransform>();
+  const Canvas* canvas = rect ? rect->RootCanvas() : nullptr;
+  const std::shared_ptr<const AudioClip> sound = canvas ? canvas->clickSound.asset : nullptr;
+  const float volume = canvas ? canvas->clickVolume : 1.0f;
+  const ObjectHandle self = Handle();
+  if (Click() && sound) Engine::Current().Audio().PlayOneShot(self, sound.get(), volume);
+}
 
 Image* Button::image() const {
   if (Image* i = targetGraphic.Get()) return i;

@@ -73,6 +73,8 @@ void Canvas::Describe(TypeBuilder<Canvas>& t) {
       .Field("referenceResolution", &Canvas::referenceResolution)
       // 0 scales with the screen width, 1 with its height, default 0
       .Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+      .Field("clickSound", &Canvas::clickSound)    // a finger's click on any button below
+      .Field("clickVolume", &Canvas::clickVolume)  // 0..1, default 1
       .Op("worldCamera", &Canvas::SetWorldCamera)
       .CreationOrder(-10);
 }

@@ -3,12 +3,15 @@
 // no canvas above it) covers the whole screen; its scale factor turns canvas units into screen
 // pixels, either as set or, with a reference resolution, computed from the screen size. Canvases
 // draw in order of sortingOrder (lowest first, so the highest is on top), ties in hierarchy
-// order; a canvas inside another canvas is drawn as part of it.
+// order; a canvas inside another canvas is drawn as part of it. A root canvas may carry the
+// click sound its buttons make when a finger clicks them (scene wiring that calls a button's
+// click makes none).
 #include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/math/Math.h"
 #include "platform/render/Camera.h"
+#include "platform/storage/Asset.h"
 
 namespace cp {
 
@@ -19,6 +22,8 @@ class Canvas final : public Component {
   int sortingOrder = 0;
   Vec2 referenceResolution{0, 0};
   float matchWidthOrHeight = 0;
+  AssetRef<AudioClip> clickSound;  // played when a finger clicks a button below; none by default
+  float clickVolume = 1;
 
   void Awake() override;
 

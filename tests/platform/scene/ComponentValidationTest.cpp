@@ -160,6 +160,14 @@ const std::string kProp = R"({"objects": [
 const std::string kLogin = R"({"objects": [{"name": "Computer", "components": [
   {"type": "SingUpAndLogin", "expectedUserName": "officer", "expectedPassword": "1234"}]}]})";
 
+const std::string kSteps =
+    R"({"objects": [{"name": "Walker", "components": [{"type": "AudioSource"},
+  {"type": "FootstepSounds", "source": "Walker",
+   "clips": ["sounds/footstep_1.wav", "sounds/footstep_2.wav"]}]}]})";
+
+const std::string kMood =
+    R"({"objects": [{"name": "Mood", "components": [{"type": "MusicMood"}]}, )" + kMusic + "]}";
+
 // `scene` with its one occurrence of `from` replaced by `to`.
 std::string Break(std::string scene, const std::string& from, const std::string& to) {
   const size_t at = scene.find(from);
@@ -207,6 +215,8 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"door", kDoor},
       {"prop", kProp},
       {"login", kLogin},
+      {"footsteps", kSteps},
+      {"music mood", kMood},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -492,6 +502,20 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
        Break(kLogin, R"(, "expectedUserName": "officer", "expectedPassword": "1234")", ""),
        {"scenes/Test.json: Computer: SingUpAndLogin.expectedUserName: is empty",
         "scenes/Test.json: Computer: SingUpAndLogin.expectedPassword: is empty"}},
+      // ---- Footsteps
+      {"footsteps with nothing to play them",
+       Break(kSteps, R"("source": "Walker",)", ""),
+       {"scenes/Test.json: Walker: FootstepSounds.source: is not set"}},
+      {"footsteps without sounds",
+       Break(kSteps, R"(["sounds/footstep_1.wav", "sounds/footstep_2.wav"])", "[]"),
+       {"scenes/Test.json: Walker: FootstepSounds.clips: the list is empty"}},
+      {"a music mood without a music player",
+       Break(kMood, kMusic, R"({"name": "Music"})"),
+       {"scenes/Test.json: Mood: MusicMood: no soundHandler (the music player) in the scene or "
+        "kept from an earlier one"}},
+      {"a stride of no length",
+       Break(kSteps, R"("source": "Walker",)", R"("source": "Walker", "strideLength": 0,)"),
+       {"scenes/Test.json: Walker: FootstepSounds.strideLength: must be more than 0"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/audio/SilentAudioBackend.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -240,6 +241,53 @@ TEST_F(UiEventSystemTest, AButtonClicksOnReleaseOverItselfOnlyWhileItTakesClicks
     EXPECT_THAT(Take(), ElementsAre("Log.Ping")) << c.what;
   }
   EXPECT_EQ(runtime, 4);
+}
+
+// A finger's click on a button makes its root canvas's click sound; a click that does not
+// happen, scene wiring that clicks the button, and a canvas without a sound make none.
+TEST_F(UiEventSystemTest, AFingersClickOnAButtonMakesTheCanvasClickSound) {
+  StartUi(
+      Canvas("UI",
+             Element("Button", {0, 0}, {200, 100}, R"({"type": "Image"},
+      {"type": "Button"})") +
+                 "," + Element("Panel", {300, 0}, {100, 100}, R"({"type": "Image"})"),
+             R"("clickVolume": 0.5)") +
+      "," +
+      Canvas("Quiet",
+             Element("Button", {0, 200}, {100, 100}, R"({"type": "Image"}, {"type": "Button"})"),
+             R"("sortingOrder": 1)"));
+  auto click = std::make_shared<AudioClip>();
+  click->path = "sounds/click.wav";
+  Find("UI").GetComponent<cp::Canvas>()->clickSound.asset = click;
+  auto& audio = static_cast<SilentAudioBackend&>(engine_->Audio());
+  const struct {
+    const char* what;
+    std::function<void()> act;
+    size_t sounds;
+  } cases[] = {
+      {"a tap on the button", [&] { Tap(At(0, 0)); }, 1},
+      {"a tap beside it", [&] { Tap(At(300, 0)); }, 0},
+      {"a tap on a button that takes no clicks",
+       [&] {
+         Get<Button>("UI/Button").interactable = false;
+         Tap(At(0, 0));
+         Get<Button>("UI/Button").interactable = true;
+       },
+       0},
+      {"scene wiring clicking it", [&] { Get<Button>("UI/Button").Click(); }, 0},
+      {"a tap on a button of a canvas without a sound", [&] { Tap(At(0, 200)); }, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    audio.Clear();
+    c.act();
+    ASSERT_EQ(audio.Events().size(), c.sounds);
+    for (const auto& e : audio.Events()) {
+      EXPECT_EQ(e.what, "oneshot");
+      EXPECT_EQ(e.clip, "sounds/click.wav");
+      EXPECT_EQ(e.volume, 0.5f);
+    }
+  }
 }
 
 TEST_F(UiEventSystemTest, ADragDeliversPixelDeltasThatAddUpAndEndsWithDropThenEndDrag) {
