@@ -165,7 +165,7 @@ TEST_F(DogCharacterTextureTest, TheModelWearsTheSavedCoatOrCoatZero) {
     if (c.saved) {
       EXPECT_EQ(PlayerPrefsManager::DogPref(), c.dog) << "the store is left as it is";
     }
-    EXPECT_EQ(LogLines("no coat for dog").size(), (c.saved && c.dog != 2) ? 1u : 0u);
+    EXPECT_EQ(LogLines("no texture for dog").size(), (c.saved && c.dog != 2) ? 1u : 0u);
   }
 }
 
