@@ -123,7 +123,10 @@ const std::string kRoute = R"({"objects": [
     "AIModel": "Suspect#AICharacterControl", "target": "W2", "Name": "Suspect"}]},
   {"name": "W2"},
   {"name": "Suspect", "components": [{"type": "AICharacterControl"},
-    {"type": "Animator"}, {"type": "NavMeshAgent"}, {"type": "SuspectedPersonCatchByDog"}]}]})";
+    {"type": "Animator"}, {"type": "NavMeshAgent"}, {"type": "SuspectedPersonCatchByDog"}]},
+  {"name": "Zone", "components": [{"type": "DogInSuspectedPersonTrigger", "AttackButton": "W2"}]},
+  {"name": "K9", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "DogCharacterTexture",
+    "meshRender": "K9#SkinnedMeshRenderer", "albedoTexture": ["textures/dog_coat_brown.png"]}]}]})";
 
 const std::string kDeskZone = R"({"objects": [
   {"name": "Zone", "components": [{"type": "PassengerAnimationControls", "Name": "Walker"}]},
@@ -461,6 +464,12 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
        Break(kRoute, R"({"type": "NavMeshAgent"}, )", ""),
        {"scenes/Test.json: Suspect: SuspectedPersonCatchByDog.NavMeshAgent: \"Suspect\" has no "
         "NavMeshAgent"}},
+      {"an attack zone without its button",
+       Break(kRoute, R"(, "AttackButton": "W2")", ""),
+       {"scenes/Test.json: Zone: DogInSuspectedPersonTrigger.AttackButton: is not set"}},
+      {"a dog model with no coat",
+       Break(kRoute, R"(["textures/dog_coat_brown.png"])", "[]"),
+       {"scenes/Test.json: K9: DogCharacterTexture.albedoTexture: the list is empty"}},
       // ---- Bags and the bomb
       {"an empty bag",
        Break(kBag, R"(["Bag/Item"])", "[]"),
