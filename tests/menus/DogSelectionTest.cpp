@@ -166,6 +166,10 @@ TEST_F(DogCharacterTextureTest, TheModelWearsTheSavedCoatOrCoatZero) {
       EXPECT_EQ(PlayerPrefsManager::DogPref(), c.dog) << "the store is left as it is";
     }
     EXPECT_EQ(LogLines("no texture for dog").size(), (c.saved && c.dog != 2) ? 1u : 0u);
+    PlayerPrefsManager::DogPref(1);
+    Frames(2);
+    EXPECT_EQ(Get<SkinnedMeshRenderer>("K9").material()->mainTexture(), worn)
+        << "a later choice does not change a model that has taken its coat";
   }
 }
 
