@@ -1,6 +1,8 @@
 #include "core/GameTypes.h"
 #include "menus/BaseBallBatTexture.h"
 #include "menus/CharacterSelection.h"
+#include "menus/DogCharacterTexture.h"
+#include "menus/DogSelection.h"
 #include "menus/LevelSelection.h"
 #include "menus/LockedLevelNotice.h"
 #include "menus/MainMenu.h"
@@ -15,6 +17,8 @@ namespace cp {
 void RegisterMenusTypes(TypeRegistry& registry) {
   registry.Add<BaseBallBatTexture>("BaseBallBatTexture");
   registry.Add<CharacterSelection>("CharacterSelection");
+  registry.Add<DogCharacterTexture>("DogCharacterTexture");
+  registry.Add<DogSelection>("DogSelection");
   registry.Add<LevelSelection>("LevelSelection");
   registry.Add<LockedLevelNotice>("LockedLevelNotice");
   registry.Add<MainMenu>("MainMenu");

@@ -118,6 +118,16 @@ const std::string kTrail = R"({"objects": [
       {"name": "Left", "components": [{"type": "SpriteRenderer"}]},
       {"name": "Right", "components": [{"type": "Image"}]}]}]}]})";
 
+const std::string kRoute = R"({"objects": [
+  {"name": "W1", "components": [{"type": "SuspectedPersonAirport",
+    "AIModel": "Suspect#AICharacterControl", "target": "W2", "Name": "Suspect"}]},
+  {"name": "W2"},
+  {"name": "Suspect", "components": [{"type": "AICharacterControl"},
+    {"type": "Animator"}, {"type": "NavMeshAgent"}, {"type": "SuspectedPersonCatchByDog"}]},
+  {"name": "Zone", "components": [{"type": "DogInSuspectedPersonTrigger", "AttackButton": "W2"}]},
+  {"name": "K9", "components": [{"type": "SkinnedMeshRenderer"}, {"type": "DogCharacterTexture",
+    "meshRender": "K9#SkinnedMeshRenderer", "albedoTexture": ["textures/dog_coat_brown.png"]}]}]})";
+
 const std::string kDeskZone = R"({"objects": [
   {"name": "Zone", "components": [{"type": "PassengerAnimationControls", "Name": "Walker"}]},
   {"name": "Queue", "children": [{"name": "Walker", "components": [{"type": "Animator"}]}]}]})";
@@ -210,6 +220,7 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"camera views", kViews},
       {"trail", kTrail},
       {"desk zone", kDeskZone},
+      {"suspect route", kRoute},
       {"bag", kBag},
       {"bomb", kBomb},
       {"door", kDoor},
@@ -452,6 +463,23 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
              R"({"name": "Walker"})"),
        {"scenes/Test.json: Zone: PassengerAnimationControls.Name: no object named \"Walker\" has "
         "an Animator"}},
+      {"a route for nobody",
+       Break(kRoute, R"("Name": "Suspect")", R"("Name": "Nobody")"),
+       {"scenes/Test.json: W1: SuspectedPersonAirport.Name: no object in the scene is named "
+        "\"Nobody\""}},
+      {"a waypoint leading nowhere",
+       Break(kRoute, R"("target": "W2", )", ""),
+       {"scenes/Test.json: W1: SuspectedPersonAirport.target: is not set"}},
+      {"a suspect who cannot stop",
+       Break(kRoute, R"({"type": "NavMeshAgent"}, )", ""),
+       {"scenes/Test.json: Suspect: SuspectedPersonCatchByDog.NavMeshAgent: \"Suspect\" has no "
+        "NavMeshAgent"}},
+      {"an attack zone without its button",
+       Break(kRoute, R"(, "AttackButton": "W2")", ""),
+       {"scenes/Test.json: Zone: DogInSuspectedPersonTrigger.AttackButton: is not set"}},
+      {"a dog model with no coat",
+       Break(kRoute, R"(["textures/dog_coat_brown.png"])", "[]"),
+       {"scenes/Test.json: K9: DogCharacterTexture.albedoTexture: the list is empty"}},
       // ---- Bags and the bomb
       {"an empty bag",
        Break(kBag, R"(["Bag/Item"])", "[]"),
