@@ -1,7 +1,9 @@
 """Shared pieces for the Blender model scripts: low-poly shapes, flat materials, rigs, clips, export.
 
 Every character is built from capsules, ellipsoids and boxes gathered into one mesh. Each shape
-follows one bone fully (weight 1), which keeps the low-poly look crisp and the skin small. Blender
+follows one bone fully (weight 1), which keeps the low-poly look crisp and the skin small; near a
+joint that bends a lot (elbows, knees, shoulders) `Builder.blend` shares the weights of the two
+bones so the skin bends there instead of folding. Blender
 axes are used while building: +z up, the character faces -y, its left is +x; the glTF exporter
 turns that into +y up with the character facing +z.
 
@@ -49,6 +51,7 @@ class Builder:
     def __init__(self):
         self.verts, self.faces, self.face_mat, self.face_smooth = [], [], [], []
         self.vert_bone = []
+        self.vert_weights = {}  # vertex index -> {bone: weight} where blend() shared it
         self.mats = []
 
     def _mat_index(self, mat):
@@ -108,6 +111,20 @@ class Builder:
         rot = Vector((0, 0, 1)).rotation_difference((p1 - p0).normalized()).to_matrix().to_4x4()
         self._add(v, f, mat, bone, smooth, Matrix.Translation(p0) @ rot)
 
+    def blend(self, parent, child, joint, axis, radius):
+        """Shares the weights of the vertices of `parent` and `child` within `radius` of `joint`
+        between the two bones, so the skin bends smoothly there instead of folding. `axis` points
+        from the joint into the child; a vertex's share of the child grows along it."""
+        joint, axis = Vector(joint), Vector(axis).normalized()
+        for i, bone in enumerate(self.vert_bone):
+            if bone not in (parent, child) or not isinstance(bone, str):
+                continue
+            offset = Vector(self.verts[i]) - joint
+            if offset.length > radius:
+                continue
+            t = min(1.0, max(0.0, 0.5 + 0.5 * offset.dot(axis) / radius))
+            self.vert_weights[i] = {parent: 1.0 - t, child: t}
+
     def build(self, name, armature=None):
         mesh = bpy.data.meshes.new(name)
         mesh.from_pydata(self.verts, [], self.faces)
@@ -122,9 +139,12 @@ class Builder:
         if armature is not None:
             groups = {}
             for i, bone in enumerate(self.vert_bone):
-                if bone not in groups:
-                    groups[bone] = obj.vertex_groups.new(name=bone)
-                groups[bone].add([i], 1.0, "REPLACE")
+                for b, w in self.vert_weights.get(i, {bone: 1.0}).items():
+                    if w <= 0.0:
+                        continue
+                    if b not in groups:
+                        groups[b] = obj.vertex_groups.new(name=b)
+                    groups[b].add([i], w, "REPLACE")
             obj.parent = armature
             mod = obj.modifiers.new("Armature", "ARMATURE")
             mod.object = armature
