@@ -335,12 +335,40 @@ class Reader {
       const json& images = doc_.value("images", json::array());
       if (tex >= 0 && tex < static_cast<int>(textures.size())) {
         const int image = textures[static_cast<size_t>(tex)].value("source", -1);
-        if (image >= 0 && image < static_cast<int>(images.size()) &&
-            images[static_cast<size_t>(image)].contains("uri"))
-          out.texture = images[static_cast<size_t>(image)]["uri"].get<std::string>();
+        if (image >= 0 && image < static_cast<int>(images.size()))
+          Image(images[static_cast<size_t>(image)], out);
       }
     }
     return out;
+  }
+
+  // A base-colour image is a file beside the model ("uri"), or its encoded bytes inside one of the
+  // model's buffers ("bufferView", as a .glb embeds it). One that cannot be found is left out, so
+  // the part keeps its colour.
+  void Image(const json& image, ModelMaterial& out) {
+    if (image.contains("uri") && image["uri"].is_string()) {
+      const std::string uri = image["uri"].get<std::string>();
+      if (uri.rfind("data:", 0) == 0) {
+        const size_t comma = uri.find(',');
+        if (comma == std::string::npos || !DecodeBase64(uri.substr(comma + 1), out.imageBytes))
+          out.imageBytes.clear();
+      } else {
+        out.texture = uri;
+      }
+      return;
+    }
+    if (!image.contains("bufferView") || !image["bufferView"].is_number_unsigned()) return;
+    const json& views = doc_.value("bufferViews", json::array());
+    const size_t index = image["bufferView"].get<size_t>();
+    if (index >= views.size()) return;
+    const json& view = views[index];
+    const size_t buffer = view.value("buffer", size_t{0});
+    const size_t start = view.value("byteOffset", size_t{0});
+    const size_t length = view.value("byteLength", size_t{0});
+    if (buffer >= buffers_.size() || start > buffers_[buffer].size() ||
+        length > buffers_[buffer].size() - start)
+      return;
+    out.imageBytes = buffers_[buffer].substr(start, length);
   }
 
   bool Skin(const json& skin, ModelAsset& model, std::string& error) {

@@ -51,7 +51,8 @@ struct ModelMesh {
 
 struct ModelMaterial {
   Color baseColor;
-  std::string texture;  // the base-colour image, relative to the model's folder; "" for none
+  std::string texture;     // the base-colour image file, relative to the model's folder; or ""
+  std::string imageBytes;  // or the encoded image itself (PNG, JPEG) when the file embeds it
 };
 
 struct ModelSkin {
