@@ -292,5 +292,38 @@ TEST_F(ScreenshotTest, AModelsEmbeddedPictureIsDrawnUntilGameCodeSwapsTheTexture
   }
 }
 
+TEST_F(ScreenshotTest, AModelOnTheSameRigIsPosedByAnAnimatorThatNamesAnother) {
+  // Every person shares one rig, so one controller poses them all: the textured bar is drawn in
+  // the pose of a controller that names the plain bar; a model on another rig is drawn at rest.
+  auto copy = [&](const std::string& name) {
+    std::ifstream in(std::string(CHECKPOINT_TEST_FIXTURES) + "/models/" + name, std::ios::binary);
+    return WriteTestAsset(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  const std::string plain = copy("skinned_bar.glb");
+  const std::string painted = copy("textured_bar.glb");
+  const std::string controller = WriteTestAsset(
+      "bar.json", R"({"model": ")" + plain +
+                      R"(", "layers": [{"states": [{"name": "Bent", "clip": "Bend"}]}]})");
+  struct Case {
+    const char* name;
+    std::string model;
+    bool posed;
+  } cases[] = {{"the same rig", painted, true},
+               {"another rig", "models/police_officer.glb", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show("SameRig", std::string(R"({"objects": [)") + kStage + R"(,
+      {"name": "Bar", "rotation": [0, 180, 0], "components": [
+        {"type": "SkinnedMeshRenderer", "mesh": ")" +
+                        c.model + R"("},
+        {"type": "Animator", "runtimeAnimatorController": ")" +
+                        controller + R"("}]}]})");
+    Frames(80);  // past the clip's one second
+    image_ = presenter_->ReadPixels();
+    const bool moved = !Near(At(ScreenOf({1, 0.3f, 0})), kBackdrop, 0.02f);
+    EXPECT_EQ(moved, c.posed) << "the lower half moved aside " << Keep("same-rig");
+  }
+}
+
 }  // namespace
 }  // namespace cp

@@ -177,7 +177,8 @@ bool SceneRenderer::Init(Engine& engine, std::string& error) {
 
 // ---- Collecting what is visible -------------------------------------------------------------
 
-// A skinned renderer whose object (or an ancestor) has an animator posing the same model is
+// A skinned renderer whose object (or an ancestor) has an animator posing the same model, or a
+// model built on the same rig (every node named and parented alike, as all the people are), is
 // drawn in that pose, skinned on the GPU; false (draw it like a MeshRenderer) otherwise.
 bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
   if (r.mesh.kind != MeshRef::Kind::Model || !dynamic_cast<SkinnedMeshRenderer*>(&r)) return false;
@@ -185,9 +186,10 @@ bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
   for (GameObject* o = &r.gameObject(); o && !animator; o = o->parent())
     animator = o->GetComponent<Animator>();
   if (!animator || !animator->isActiveAndEnabled()) return false;
-  const ModelAsset* model = animator->Model();
-  if (!model || model->path != r.mesh.model || animator->Pose().size() != model->nodes.size())
-    return false;
+  const ModelAsset* posed = animator->Model();
+  if (!posed || animator->Pose().size() != posed->nodes.size()) return false;
+  const ModelAsset* model = posed->path == r.mesh.model ? posed : OnSameRig(*posed, r.mesh.model);
+  if (!model) return false;
   const GpuModel& gpu = cache_->Rigged(*model);
   std::vector<Matrix4x4> nodes, joints;
   model->WorldMatrices(animator->Pose(), nodes);
@@ -220,6 +222,20 @@ bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
     Queue(item, r, MaterialOf(r, i), false, world);
   }
   return true;
+}
+
+const ModelAsset* SceneRenderer::OnSameRig(const ModelAsset& posed, const std::string& path) {
+  const auto key = std::make_pair(posed.path, path);
+  if (auto it = sameRig_.find(key); it != sameRig_.end()) return it->second.get();
+  std::shared_ptr<const ModelAsset> other;
+  std::string error;
+  if (Engine* e = Engine::CurrentOrNull()) other = e->Assets().Load<ModelAsset>(path, error);
+  bool same = other && other->nodes.size() == posed.nodes.size();
+  for (size_t n = 0; same && n < posed.nodes.size(); ++n)
+    same = other->nodes[n].name == posed.nodes[n].name &&
+           other->nodes[n].parent == posed.nodes[n].parent;
+  if (!same) other = nullptr;
+  return (sameRig_[key] = std::move(other)).get();
 }
 
 void SceneRenderer::AddRenderer(Renderer& r, const Matrix4x4& world) {
