@@ -397,7 +397,22 @@ def mirror_look(turn, hand):
     return pose
 
 
+def led_away(frames):
+    """Walking with both hands held behind the back, head down: a suspect being led away."""
+    cuffed = both({"UpperArm.L": (30, 20, 0), "Forearm.L": (70, 60, 0), "Head": (15, 0, 0),
+                   "Chest": (8, 0, 0)})
+    keys = gait(22, 30, 0, 0, 0.015, 6, frames)
+    return [(f, dict(pose, **cuffed)) for f, pose in keys]
+
+
 CLIPS += [
+    ("ArrestedWalk", True, led_away(36)),
+    ("Point", False, [
+        (1, REST),
+        (8, dict(REST, **{"UpperArm.R": (-88, 8, 0), "Forearm.R": (-4, 0, 0), "Head": (0, 0, -8),
+                          "Chest": (0, 0, -10)})),
+        (30, dict(REST, **{"UpperArm.R": (-86, 8, 0), "Forearm.R": (-4, 0, 0),
+                           "Head": (0, 0, -8), "Chest": (0, 0, -10)}))]),
     ("SitDrive", True, [(1, wheel(0)), (21, wheel(12)), (41, wheel(0)), (61, wheel(-12))]),
     ("WashFace", True, [(1, splash(0)), (12, splash(1)), (20, splash(1)), (32, splash(0))]),
     ("LookInMirror", True, [(1, mirror_look(0, 0)), (20, mirror_look(18, 1)),
