@@ -115,6 +115,10 @@ std::string DescribeExpectSprite(const json& a) {
   return " " + a["expectSprite"].get<std::string>() + " shows " + Quoted(a["equals"]);
 }
 
+std::string DescribeExpectState(const json& a) {
+  return " " + a["expectState"].get<std::string>() + " plays " + Quoted(a["equals"]);
+}
+
 std::string DescribeExpectAdvert(const json& a) {
   std::string text = " " + a["expectAdvert"].get<std::string>();
   if (a.contains("placement")) text += " " + Quoted(a["placement"]);
@@ -227,6 +231,10 @@ const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
      .keys = {{"expectSprite", KeyType::String, true}, {"equals", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectSprite,
      .describe = DescribeExpectSprite},
+    {.name = "expectState",
+     .keys = {{"expectState", KeyType::String, true}, {"equals", KeyType::String, true}},
+     .run = &WalkthroughDriver::ExpectState,
+     .describe = DescribeExpectState},
     {.name = "expectScene",
      .keys = {{"expectScene", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectScene},

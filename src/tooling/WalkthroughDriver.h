@@ -39,6 +39,7 @@
 //   {"expectNoEvent": NAME}               it has not (and, with "within", is not for S seconds)
 //   {"expectActive": PATH} / {"expectInactive": PATH}   a panel shown / not shown
 //   {"expectSprite": PATH, "equals": SPRITE}   the object's Image shows the sprite asset SPRITE
+//   {"expectState": PATH, "equals": STATE}     the object's Animator plays STATE on its base layer
 //                                         ("sprites/audio_off.png")
 //   {"expectScene": NAME}                 the active scene
 //   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
@@ -149,6 +150,7 @@ class WalkthroughDriver {
   Outcome ExpectActive(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectInactive(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectSprite(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectState(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectScene(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectAdvert(const nlohmann::json& args, double within, std::string& detail);
 

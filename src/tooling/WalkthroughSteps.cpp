@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
@@ -361,6 +362,23 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectSprite(const json& args, dou
     const std::string shown = image->sprite ? image->sprite->path : "";
     detail = "it shows " + (shown.empty() ? std::string("no sprite") : Quoted(shown));
     return shown == wanted;
+  });
+}
+
+WalkthroughDriver::Outcome WalkthroughDriver::ExpectState(const json& args, double within,
+                                                          std::string& detail) {
+  const std::string path = args["expectState"];
+  const std::string wanted = args["equals"];
+  return Holds(within, detail, [this, path, wanted, &detail] {
+    GameObject* object = engine_.Find(path);
+    Animator* animator = object ? object->GetComponent<Animator>() : nullptr;
+    if (!animator) {
+      detail = object ? Quoted(path) + " has no Animator" : "no object " + Quoted(path);
+      return false;
+    }
+    const std::string playing = animator->GetCurrentStateName(0);
+    detail = "it plays " + (playing.empty() ? std::string("no state") : Quoted(playing));
+    return playing == wanted;
   });
 }
 

@@ -178,7 +178,8 @@ bool SceneRenderer::Init(Engine& engine, std::string& error) {
 // ---- Collecting what is visible -------------------------------------------------------------
 
 // A skinned renderer whose object (or an ancestor) has an animator posing the same model, or a
-// model built on the same rig (every node named and parented alike, as all the people are), is
+// model built on the same rig (the same tree of nodes, the joints named alike, as all the people
+// are), is
 // drawn in that pose, skinned on the GPU; false (draw it like a MeshRenderer) otherwise.
 bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
   if (r.mesh.kind != MeshRef::Kind::Model || !dynamic_cast<SkinnedMeshRenderer*>(&r)) return false;
@@ -230,10 +231,17 @@ const ModelAsset* SceneRenderer::OnSameRig(const ModelAsset& posed, const std::s
   std::shared_ptr<const ModelAsset> other;
   std::string error;
   if (Engine* e = Engine::CurrentOrNull()) other = e->Assets().Load<ModelAsset>(path, error);
-  bool same = other && other->nodes.size() == posed.nodes.size();
+  // The mesh and armature nodes are named after each model; the joints must match by name.
+  bool same = other && other->nodes.size() == posed.nodes.size() &&
+              other->skins.size() == posed.skins.size();
   for (size_t n = 0; same && n < posed.nodes.size(); ++n)
-    same = other->nodes[n].name == posed.nodes[n].name &&
-           other->nodes[n].parent == posed.nodes[n].parent;
+    same = other->nodes[n].parent == posed.nodes[n].parent;
+  for (size_t s = 0; same && s < posed.skins.size(); ++s) {
+    same = other->skins[s].joints == posed.skins[s].joints;
+    for (int j : posed.skins[s].joints)
+      same = same &&
+             other->nodes[static_cast<size_t>(j)].name == posed.nodes[static_cast<size_t>(j)].name;
+  }
   if (!same) other = nullptr;
   return (sameRig_[key] = std::move(other)).get();
 }
