@@ -253,7 +253,9 @@ def add_clip(rig, name, keys, loop):
         pb.scale = Vector((1, 1, 1))
 
 
-def export_glb(filename, objects):
+def export_glb(filename, objects, texcoords=False):
+    """Exports `objects` as assets/models/<filename>; texture coordinates only when asked, as
+    the flat-coloured models have none worth their bytes."""
     bpy.ops.object.select_all(action="DESELECT")
     for o in objects:
         o.select_set(True)
@@ -262,7 +264,7 @@ def export_glb(filename, objects):
                               export_animations=True, export_nla_strips=True,
                               export_force_sampling=False, export_skins=True,
                               export_all_influences=False, export_apply=False,
-                              export_yup=True, export_texcoords=False, export_colors=False,
+                              export_yup=True, export_texcoords=texcoords, export_colors=False,
                               export_optimize_animation_size=True, export_cameras=False,
                               export_lights=False)
     print("wrote", path, os.path.getsize(path), "bytes")
