@@ -24,6 +24,11 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
   return true;
 }
 
+float LinearToSrgb(float c) {
+  c = std::clamp(c, 0.0f, 1.0f);
+  return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
 bool DecodeBase64(const std::string& in, std::string& out) {
   auto value = [](char c) -> int {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -326,8 +331,12 @@ class Reader {
     ModelMaterial out;
     const json pbr = material.value("pbrMetallicRoughness", json::object());
     if (pbr.contains("baseColorFactor") && pbr["baseColorFactor"].size() == 4) {
+      // glTF gives the factor in linear light; the engine's colours (materials, pictures) are
+      // sRGB and drawn as they are, so the factor is converted, or every model looks darker and
+      // more saturated than it was made.
       const json& f = pbr["baseColorFactor"];
-      out.baseColor = {f[0].get<float>(), f[1].get<float>(), f[2].get<float>(), f[3].get<float>()};
+      out.baseColor = {LinearToSrgb(f[0].get<float>()), LinearToSrgb(f[1].get<float>()),
+                       LinearToSrgb(f[2].get<float>()), f[3].get<float>()};
     }
     if (pbr.contains("baseColorTexture")) {
       const int tex = pbr["baseColorTexture"].value("index", -1);

@@ -50,7 +50,7 @@ struct ModelMesh {
 };
 
 struct ModelMaterial {
-  Color baseColor;
+  Color baseColor;         // sRGB, as the engine's colours are (the file's linear factor converted)
   std::string texture;     // the base-colour image file, relative to the model's folder; or ""
   std::string imageBytes;  // or the encoded image itself (PNG, JPEG) when the file embeds it
 };

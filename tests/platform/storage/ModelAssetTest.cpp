@@ -42,7 +42,11 @@ TEST(ModelAssetTest, TheBarHasItsTreeSkinMaterialAndClip) {
   EXPECT_FLOAT_EQ(prim.weights[2][0], 0.5f);
   EXPECT_EQ(prim.indices.size(), 12u);
   ASSERT_EQ(bar->materials.size(), 1u);
-  EXPECT_FLOAT_EQ(bar->materials[0].baseColor.g, 0.5f);
+  // The file's factor (1, 0.5, 0) is linear light; the engine's colours are sRGB.
+  EXPECT_FLOAT_EQ(bar->materials[0].baseColor.r, 1.0f);
+  EXPECT_NEAR(bar->materials[0].baseColor.g, 0.7354f, 1e-4f);
+  EXPECT_FLOAT_EQ(bar->materials[0].baseColor.b, 0.0f);
+  EXPECT_FLOAT_EQ(bar->materials[0].baseColor.a, 1.0f) << "alpha is not a colour";
   ASSERT_EQ(bar->FindClip("Bend"), 0);
   EXPECT_EQ(bar->FindClip("Walk"), -1);
   EXPECT_FLOAT_EQ(bar->clips[0].duration, 1);
