@@ -87,7 +87,8 @@ BENCHMARK(GamePlayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTi
 // in view) at 1280x720 with every character a skinned model posed by its animator (argument 1),
 // and the same frame with the characters built from capsules and boxes as they were before the
 // models (argument 0: the old prefabs, animator controllers and stand-in, kept in
-// bench/primitive-people). Target: the skinned frame costs at most 1.3 times the other. The
+// bench/primitive-people). Both crowds are animated, as in the game, so both redraw the shadow
+// map every frame. Target: the skinned frame costs at most 1.3 times the other. The
 // machine is shared, so compare medians of interleaved runs:
 //   bench_RenderBench --benchmark_filter=Characters --benchmark_repetitions=5
 //       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
