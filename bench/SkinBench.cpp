@@ -3,11 +3,15 @@
 // 4), a clip moving, turning and scaling every joint with 30 keys, and a 1,600-vertex body of
 // four weights a vertex. "Pose" is what every run does (headless ones too): sample the clip and
 // work out the joint matrices. "PoseAndSkin" adds moving every vertex, which only drawing needs.
-// Both report microseconds per character per frame as the time per iteration.
+// "PoseAPassenger" poses one of the game's own models walking. All report microseconds per
+// character per frame as the time per iteration.
 // Run: bench_SkinBench --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
 
 #include "platform/storage/ModelAsset.h"
 
@@ -109,6 +113,33 @@ void PoseAndSkin(benchmark::State& state) {
   }
 }
 BENCHMARK(PoseAndSkin)->Unit(benchmark::kMicrosecond);
+
+// One of the game's own people (assets/models/passenger_a.glb, 17 joints) walking: the pose each
+// passenger on screen costs every frame.
+void PoseAPassenger(benchmark::State& state) {
+  std::string error;
+  std::shared_ptr<Asset> asset = ModelAsset::Load(
+      std::filesystem::path(CHECKPOINT_SOURCE_ASSETS) / "models/passenger_a.glb", error);
+  const auto* m = dynamic_cast<const ModelAsset*>(asset.get());
+  if (!m || m->FindClip("Walk") < 0 || m->skins.empty()) {
+    state.SkipWithError(("the passenger model did not load: " + error).c_str());
+    return;
+  }
+  const int walk = m->FindClip("Walk");
+  const float length = m->clips[static_cast<size_t>(walk)].duration;
+  std::vector<NodePose> pose;
+  std::vector<Matrix4x4> world, joints;
+  float time = 0;
+  for (auto _ : state) {
+    pose = m->RestPose();
+    m->SampleClip(walk, time, pose);
+    m->WorldMatrices(pose, world);
+    m->JointMatrices(0, world, joints);
+    benchmark::DoNotOptimize(joints.data());
+    time = std::fmod(time + 1.0f / 60, length);
+  }
+}
+BENCHMARK(PoseAPassenger)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace cp

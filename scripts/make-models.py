@@ -15,6 +15,10 @@ import struct
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "assets", "models")
 
 
+def srgb_to_linear(c):
+    return round(c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4, 5)
+
+
 class Part:
     def __init__(self, color):
         self.color = color
@@ -109,7 +113,9 @@ def write_gltf(name, parts):
         a_pos = add(pos, 5126, len(part.pos), "VEC3", 34962, {"min": lo, "max": hi})
         a_nor = add(nor, 5126, len(part.nor), "VEC3", 34962)
         a_idx = add(idx, 5125, len(part.idx), "SCALAR", 34963)
-        materials.append({"pbrMetallicRoughness": {"baseColorFactor": part.color, "metallicFactor": 0, "roughnessFactor": 0.8}})
+        # Colours are written here as seen (sRGB); glTF keeps the factor in linear light.
+        factor = [srgb_to_linear(c) for c in part.color[:3]] + [part.color[3]]
+        materials.append({"pbrMetallicRoughness": {"baseColorFactor": factor, "metallicFactor": 0, "roughnessFactor": 0.8}})
         primitives.append({"attributes": {"POSITION": a_pos, "NORMAL": a_nor}, "indices": a_idx, "material": len(materials) - 1})
     doc = {
         "asset": {"version": "2.0", "generator": "scripts/make-models.py"},

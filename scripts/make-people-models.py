@@ -54,6 +54,42 @@ VARIANTS = {
     "guard": dict(skin=(160, 110, 75), shirt=(110, 120, 90), pants=(60, 65, 50),
                   shoes=(30, 30, 30), hair=(25, 20, 20), hair_style="short",
                   vest=(230, 200, 40), beret=(80, 30, 30)),
+    # The six player characters of the character shop: three gangsters (no caps), three police
+    # ranks (caps and badges, more gold the higher the rank).
+    "player_pickpocket": dict(skin=(225, 175, 135), shirt=(90, 95, 105), pants=(40, 50, 70),
+                              shoes=(230, 230, 230), hair=(70, 45, 25), hair_style="short",
+                              hood=(90, 95, 105), stubble=True),
+    "player_smuggler": dict(skin=(175, 120, 80), shirt=(200, 190, 170), pants=(60, 50, 40),
+                            shoes=(70, 45, 30), hair=(25, 20, 20), hair_style="slick",
+                            jacket=(95, 60, 35), sleeves=(95, 60, 35), chain=True),
+    "player_boss": dict(skin=(235, 190, 155), shirt=(235, 235, 235), pants=(30, 30, 35),
+                        shoes=(15, 15, 15), hair=(40, 35, 35), hair_style="slick",
+                        jacket=(30, 30, 35), sleeves=(30, 30, 35), tie=True, sunglasses=True,
+                        chain=True, moustache=True),
+    "player_officer": dict(skin=(230, 180, 140), shirt=(60, 90, 160), pants=(30, 40, 70),
+                           shoes=(20, 20, 20), hair=(60, 40, 25), hair_style="short",
+                           cap=(30, 40, 70), badge=True),
+    "player_sergeant": dict(skin=(150, 100, 70), shirt=(60, 90, 160), pants=(30, 40, 70),
+                            shoes=(20, 20, 20), hair=(20, 15, 15), hair_style="short",
+                            cap=(30, 40, 70), badge=True, stripes=(240, 240, 240),
+                            sleeves=(60, 90, 160)),
+    "player_chief": dict(skin=(245, 205, 170), shirt=(35, 45, 85), pants=(25, 30, 55),
+                         shoes=(20, 20, 20), hair=(190, 190, 190), hair_style="short",
+                         cap=(240, 240, 240), cap_band=(230, 190, 60), badge=True, tie=True,
+                         epaulettes=True, stripes=(230, 190, 60), sleeves=(35, 45, 85)),
+    # The bank: a crowd of customers and the manager in his suit.
+    "bank_crowd_a": dict(skin=(200, 145, 100), shirt=(150, 60, 60), pants=(70, 60, 50),
+                         shoes=(50, 35, 25), hair=(50, 30, 20), hair_style="bun", skirt=True,
+                         sleeves=(150, 60, 60)),
+    "bank_crowd_b": dict(skin=(250, 215, 185), shirt=(230, 200, 90), pants=(45, 60, 90),
+                         shoes=(90, 90, 95), hair=(160, 80, 40), hair_style="short",
+                         glasses=True, belly=True),
+    "bank_crowd_c": dict(skin=(120, 75, 50), shirt=(80, 150, 140), pants=(60, 60, 65),
+                         shoes=(240, 240, 240), hair=(15, 15, 15), hair_style="long",
+                         jacket=(60, 60, 70), sleeves=(60, 60, 70)),
+    "bank_manager": dict(skin=(215, 165, 125), shirt=(240, 240, 245), pants=(50, 55, 65),
+                         shoes=(25, 20, 20), hair=(110, 110, 115), hair_style="bald_ring",
+                         jacket=(50, 55, 65), sleeves=(50, 55, 65), tie=True, glasses=True),
 }
 
 DARK = (30, 25, 30)
@@ -88,9 +124,11 @@ def build_body(b, v):
     # Arms: sleeves down to the elbow, bare forearms, round hands.
     for side in (1, -1):
         s = ".L" if side > 0 else ".R"
-        b.capsule((side * 0.22, 0, 1.40), (side * 0.24, 0, 1.19), 0.062, m["shirt"],
+        b.capsule((side * 0.22, 0, 1.40), (side * 0.24, 0, 1.19), 0.062,
+                  kit.material("sleeves", v["sleeves"]) if "sleeves" in v else m["shirt"],
                   "UpperArm" + s, seg=8)
-        b.capsule((side * 0.24, 0, 1.16), (side * 0.25, 0, 0.98), 0.05, m["skin"],
+        sleeve = kit.material("sleeves", v["sleeves"]) if "sleeves" in v else m["skin"]
+        b.capsule((side * 0.24, 0, 1.16), (side * 0.25, 0, 0.98), 0.05, sleeve,
                   "Forearm" + s, seg=8, r1=0.045)
         b.ellipsoid((side * 0.25, 0, 0.91), (0.045, 0.05, 0.06), m["skin"], "Hand" + s, seg=8)
         b.capsule((side * 0.1, 0, 0.86), (side * 0.1, 0, 0.52), 0.09, m["pants"], "Thigh" + s,
@@ -99,6 +137,12 @@ def build_body(b, v):
                   seg=8)
         b.box((side * 0.1, -0.04, 0.05), (0.11, 0.26, 0.1), m["shoes"], "Foot" + s)
     build_uniform(b, v, m)
+    # Elbows, knees and shoulders bend smoothly: the two bones share the skin near the joint.
+    for side in (1, -1):
+        s = ".L" if side > 0 else ".R"
+        b.blend("UpperArm" + s, "Forearm" + s, (side * 0.24, 0, 1.17), (0, 0, -1), 0.07)
+        b.blend("Thigh" + s, "Shin" + s, (side * 0.1, 0, 0.5), (0, 0, -1), 0.09)
+        b.blend("Chest", "UpperArm" + s, (side * 0.21, 0, 1.42), (side, 0, -1), 0.06)
 
 
 def build_face(b, v, m, dark, white, mouth, nose):
@@ -114,6 +158,16 @@ def build_face(b, v, m, dark, white, mouth, nose):
                         rings=4)
         b.box((x, front - 0.002, 1.74), (0.06, 0.02, 0.014), m["hair"], "Head",
               rot=(0, side * -8, 0))
+        if v.get("glasses"):
+            # Thin frames round each eye, the eye itself still showing through.
+            frames = kit.material("frames", (40, 40, 45))
+            for dz in (0.03, -0.03):
+                b.box((x, front - 0.014, 1.685 + dz), (0.075, 0.01, 0.008), frames, "Head")
+            for dx in (0.036, -0.036):
+                b.box((x + dx, front - 0.014, 1.685), (0.008, 0.01, 0.06), frames, "Head")
+    if v.get("glasses"):
+        b.box((0, front - 0.014, 1.69), (0.03, 0.01, 0.008), kit.material("frames", (40, 40, 45)),
+              "Head")
     if v.get("sunglasses"):
         b.box((0, front - 0.008, 1.695), (0.05, 0.012, 0.012), dark, "Head")
     b.ellipsoid((0, front - 0.012, 1.635), (0.022, 0.03, 0.026), nose, "Head", seg=8, rings=4)
@@ -157,7 +211,8 @@ def build_uniform(b, v, m):
         gold = kit.material("gold", (235, 195, 60))
         b.box((0.09, -0.19, 1.32), (0.06, 0.03, 0.07), gold, "Chest")
     if v.get("tie"):
-        b.box((0, -0.195, 1.24), (0.05, 0.02, 0.22), kit.material("tie", (150, 30, 40)),
+        b.box((0, -0.225 if "jacket" in v else -0.195, 1.24), (0.05, 0.02, 0.22),
+              kit.material("tie", (150, 30, 40)),
               "Spine")
     if v.get("epaulettes"):
         gold = kit.material("gold", (235, 195, 60))
@@ -166,6 +221,27 @@ def build_uniform(b, v, m):
     if "vest" in v:
         b.cylinder((0, 0, 1.02), (0, 0, 1.4), 0.205, kit.material("vest", v["vest"]), "Spine",
                    seg=12, smooth=False)
+    if "jacket" in v:
+        # An open jacket: the body and shoulders in the jacket colour, the shirt showing in front.
+        jacket = kit.material("jacket", v["jacket"])
+        b.cylinder((0, 0.01, 1.0), (0, 0.01, 1.42), 0.2, jacket, "Spine", seg=12, r1=0.215,
+                   smooth=False)
+        b.box((0, -0.2, 1.26), (0.1, 0.04, 0.3), m["shirt"], "Spine")
+        for side in (1, -1):
+            b.box((side * 0.075, -0.2, 1.33), (0.05, 0.02, 0.16), jacket, "Chest",
+                  rot=(0, side * 18, 0))
+    if "hood" in v:
+        hood = kit.material("hood", darker(v["hood"], 0.85))
+        b.ellipsoid((0, 0.11, 1.5), (0.17, 0.1, 0.1), hood, "Chest", seg=12, rings=6)
+        for side in (1, -1):
+            b.cylinder((side * 0.05, -0.2, 1.42), (side * 0.05, -0.2, 1.28), 0.008,
+                       kit.material("white", WHITE), "Chest", seg=6)
+    if "stripes" in v:
+        stripe = kit.material("stripes", v["stripes"])
+        for side in (1, -1):
+            for i in range(2 if "cap_band" not in v else 3):
+                b.box((side * 0.285, 0, 1.33 - i * 0.035), (0.012, 0.1, 0.018), stripe,
+                      "UpperArm" + (".L" if side > 0 else ".R"), rot=(0, side * 8, 0))
     if v.get("chain"):
         b.cylinder((0, -0.05, 1.43), (0, -0.07, 1.41), 0.12, kit.material("gold", (235, 195, 60)),
                    "Chest", seg=12)
@@ -292,6 +368,55 @@ CLIPS = [
                    "UpperArm.L": (-50, -10, 0), "UpperArm.R": (-75, 5, 0),
                    "Forearm.R": (-20, 0, 0)})),
         (40, REST)]),
+]
+
+
+SEATED = {"Hips": ((0, 0, 0), (0, 0.18, -0.44)), "Thigh.L": (-90, 0, 0), "Shin.L": (90, 0, 0)}
+
+
+def wheel(turn):
+    """Seated with both hands on a steering wheel in front of the chest, turned by `turn`."""
+    pose = both(dict(SEATED, **{"UpperArm.L": (-72, 0, -20), "Forearm.L": (-12, 0, -25)}))
+    pose["UpperArm.L"] = (-72 - turn, 0, -20)
+    pose["UpperArm.R"] = (-72 + turn, 0, 20)
+    pose["Head"] = (0, 0, turn * 0.4)
+    return pose
+
+
+def splash(up):
+    """Bent over a basin, both palms at the face (`up` 1) or down at the water (`up` 0)."""
+    return both({"Spine": (18, 0, 0), "Chest": (12, 0, 0), "Head": (15 - 5 * up, 0, 0),
+                 "UpperArm.L": (-30 - 50 * up, 0, -22), "Forearm.L": (-50 - 80 * up, 0, -30)})
+
+
+def mirror_look(turn, hand):
+    """Standing close to a mirror, the head turned by `turn`, the right hand at the hair."""
+    pose = dict(REST, **{"Head": (-4, 0, turn), "Chest": (-2, 0, turn * 0.3)})
+    pose["UpperArm.R"] = (-100 - 20 * hand, 40, 0)
+    pose["Forearm.R"] = (-100, 0, 0)
+    return pose
+
+
+def led_away(frames):
+    """Walking with both hands held behind the back, head down: a suspect being led away."""
+    cuffed = both({"UpperArm.L": (30, 20, 0), "Forearm.L": (70, 60, 0), "Head": (15, 0, 0),
+                   "Chest": (8, 0, 0)})
+    keys = gait(22, 30, 0, 0, 0.015, 6, frames)
+    return [(f, dict(pose, **cuffed)) for f, pose in keys]
+
+
+CLIPS += [
+    ("ArrestedWalk", True, led_away(36)),
+    ("Point", False, [
+        (1, REST),
+        (8, dict(REST, **{"UpperArm.R": (-88, 8, 0), "Forearm.R": (-4, 0, 0), "Head": (0, 0, -8),
+                          "Chest": (0, 0, -10)})),
+        (30, dict(REST, **{"UpperArm.R": (-86, 8, 0), "Forearm.R": (-4, 0, 0),
+                           "Head": (0, 0, -8), "Chest": (0, 0, -10)}))]),
+    ("SitDrive", True, [(1, wheel(0)), (21, wheel(12)), (41, wheel(0)), (61, wheel(-12))]),
+    ("WashFace", True, [(1, splash(0)), (12, splash(1)), (20, splash(1)), (32, splash(0))]),
+    ("LookInMirror", True, [(1, mirror_look(0, 0)), (20, mirror_look(18, 1)),
+                            (40, mirror_look(0, 0)), (60, mirror_look(-18, 1))]),
 ]
 
 

@@ -1,7 +1,9 @@
 """Shared pieces for the Blender model scripts: low-poly shapes, flat materials, rigs, clips, export.
 
 Every character is built from capsules, ellipsoids and boxes gathered into one mesh. Each shape
-follows one bone fully (weight 1), which keeps the low-poly look crisp and the skin small. Blender
+follows one bone fully (weight 1), which keeps the low-poly look crisp and the skin small; near a
+joint that bends a lot (elbows, knees, shoulders) `Builder.blend` shares the weights of the two
+bones so the skin bends there instead of folding. Blender
 axes are used while building: +z up, the character faces -y, its left is +x; the glTF exporter
 turns that into +y up with the character facing +z.
 
@@ -33,6 +35,7 @@ def material(name, rgb):
         bsdf.inputs["Roughness"].default_value = 0.85
         bsdf.inputs["Specular"].default_value = 0.1
         m.diffuse_color = (*srgb_to_linear(rgb), 1.0)
+        m["srgb"] = list(rgb)  # kept for _paint_palette, which paints the colours in a picture
     return m
 
 
@@ -49,6 +52,7 @@ class Builder:
     def __init__(self):
         self.verts, self.faces, self.face_mat, self.face_smooth = [], [], [], []
         self.vert_bone = []
+        self.vert_weights = {}  # vertex index -> {bone: weight} where blend() shared it
         self.mats = []
 
     def _mat_index(self, mat):
@@ -108,13 +112,33 @@ class Builder:
         rot = Vector((0, 0, 1)).rotation_difference((p1 - p0).normalized()).to_matrix().to_4x4()
         self._add(v, f, mat, bone, smooth, Matrix.Translation(p0) @ rot)
 
-    def build(self, name, armature=None):
+    def blend(self, parent, child, joint, axis, radius):
+        """Shares the weights of the vertices of `parent` and `child` within `radius` of `joint`
+        between the two bones, so the skin bends smoothly there instead of folding. `axis` points
+        from the joint into the child; a vertex's share of the child grows along it."""
+        joint, axis = Vector(joint), Vector(axis).normalized()
+        for i, bone in enumerate(self.vert_bone):
+            if bone not in (parent, child) or not isinstance(bone, str):
+                continue
+            offset = Vector(self.verts[i]) - joint
+            if offset.length > radius:
+                continue
+            t = min(1.0, max(0.0, 0.5 + 0.5 * offset.dot(axis) / radius))
+            self.vert_weights[i] = {parent: 1.0 - t, child: t}
+
+    def build(self, name, armature=None, palette=False):
+        """The mesh of every shape, rigged to `armature` when given. With `palette`, its flat
+        colours become one small picture and each face points at its colour there: one
+        material, so a renderer draws the whole model at once instead of once per colour."""
         mesh = bpy.data.meshes.new(name)
         mesh.from_pydata(self.verts, [], self.faces)
-        for m in self.mats:
-            mesh.materials.append(m)
+        if palette:
+            _paint_palette(mesh, name, self.mats, self.face_mat)
+        else:
+            for m in self.mats:
+                mesh.materials.append(m)
         for poly, mi, sm in zip(mesh.polygons, self.face_mat, self.face_smooth):
-            poly.material_index = mi
+            poly.material_index = 0 if palette else mi
             poly.use_smooth = sm
         mesh.validate()
         obj = bpy.data.objects.new(name, mesh)
@@ -122,13 +146,56 @@ class Builder:
         if armature is not None:
             groups = {}
             for i, bone in enumerate(self.vert_bone):
-                if bone not in groups:
-                    groups[bone] = obj.vertex_groups.new(name=bone)
-                groups[bone].add([i], 1.0, "REPLACE")
+                for b, w in self.vert_weights.get(i, {bone: 1.0}).items():
+                    if w <= 0.0:
+                        continue
+                    if b not in groups:
+                        groups[b] = obj.vertex_groups.new(name=b)
+                    groups[b].add([i], w, "REPLACE")
             obj.parent = armature
             mod = obj.modifiers.new("Armature", "ARMATURE")
             mod.object = armature
         return obj
+
+
+PALETTE_CELL = 4  # pixels a side of each colour's square in a palette picture
+
+
+def _paint_palette(mesh, name, mats, face_mat):
+    """One picture holding each colour of `mats` in its own square, one material showing it, and
+    texture coordinates putting every face of material i at the centre of square i."""
+    per_row = 1
+    while per_row * per_row < len(mats):
+        per_row *= 2
+    size = per_row * PALETTE_CELL
+    image = bpy.data.images.new(name + "_palette", size, size, alpha=False)
+    pixels = [1.0] * (size * size * 4)
+    for i, m in enumerate(mats):
+        rgb = [c / 255.0 for c in m["srgb"]]
+        cx, cy = i % per_row, i // per_row
+        for y in range(cy * PALETTE_CELL, (cy + 1) * PALETTE_CELL):
+            for x in range(cx * PALETTE_CELL, (cx + 1) * PALETTE_CELL):
+                at = (y * size + x) * 4
+                pixels[at:at + 3] = rgb
+    image.pixels = pixels
+    image.pack()
+    mat = bpy.data.materials.new(name + "_look")
+    mat.use_nodes = True
+    nodes = mat.node_tree.nodes
+    bsdf = nodes["Principled BSDF"]
+    bsdf.inputs["Roughness"].default_value = 0.85
+    bsdf.inputs["Specular"].default_value = 0.1
+    tex = nodes.new("ShaderNodeTexImage")
+    tex.image = image
+    tex.interpolation = "Closest"
+    mat.node_tree.links.new(tex.outputs["Color"], bsdf.inputs["Base Color"])
+    mesh.materials.append(mat)
+    layer = mesh.uv_layers.new(name="UVMap")
+    for poly, mi in zip(mesh.polygons, face_mat):
+        u = ((mi % per_row) + 0.5) / per_row
+        v = ((mi // per_row) + 0.5) / per_row
+        for loop in poly.loop_indices:
+            layer.data[loop].uv = (u, v)
 
 
 def _along(z, length):
@@ -233,7 +300,9 @@ def add_clip(rig, name, keys, loop):
         pb.scale = Vector((1, 1, 1))
 
 
-def export_glb(filename, objects):
+def export_glb(filename, objects, texcoords=False):
+    """Exports `objects` as assets/models/<filename>; texture coordinates only when asked, as
+    the flat-coloured models have none worth their bytes."""
     bpy.ops.object.select_all(action="DESELECT")
     for o in objects:
         o.select_set(True)
@@ -242,7 +311,7 @@ def export_glb(filename, objects):
                               export_animations=True, export_nla_strips=True,
                               export_force_sampling=False, export_skins=True,
                               export_all_influences=False, export_apply=False,
-                              export_yup=True, export_texcoords=False, export_colors=False,
+                              export_yup=True, export_texcoords=texcoords, export_colors=False,
                               export_optimize_animation_size=True, export_cameras=False,
                               export_lights=False)
     print("wrote", path, os.path.getsize(path), "bytes")
@@ -250,16 +319,17 @@ def export_glb(filename, objects):
 
 
 def make_rigged(name, bones, build, clips):
-    """Builds one rigged model: the armature of `bones`, the body `build(builder)` makes, every
-    clip of `clips` ((name, loop, keys) each), exported as <name>.glb."""
+    """Builds one rigged model: the armature of `bones`, the body `build(builder)` makes in one
+    palette picture (one part to draw), every clip of `clips` ((name, loop, keys) each),
+    exported as <name>.glb."""
     reset_scene()
     rig = make_armature(name, bones)
     b = Builder()
     build(b)
-    body = b.build(name, rig)
+    body = b.build(name, rig, palette=True)
     for clip, loop, keys in clips:
         add_clip(rig, clip, keys, loop)
-    return export_glb(name + ".glb", [rig, body])
+    return export_glb(name + ".glb", [rig, body], texcoords=True)
 
 
 def run(names, make):

@@ -121,6 +121,10 @@ std::string DescribeExpectSound(const json& a) {
          (a.contains("clip") ? (playing ? "" : ", clip ") + Quoted(a["clip"]) : "");
 }
 
+std::string DescribeExpectState(const json& a) {
+  return " " + a["expectState"].get<std::string>() + " plays " + Quoted(a["equals"]);
+}
+
 std::string DescribeExpectAdvert(const json& a) {
   std::string text = " " + a["expectAdvert"].get<std::string>();
   if (a.contains("placement")) text += " " + Quoted(a["placement"]);
@@ -245,6 +249,10 @@ const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
      .run = &WalkthroughDriver::ExpectSound,
      .describe = DescribeExpectSound,
      .check = CheckExpectSound},
+    {.name = "expectState",
+     .keys = {{"expectState", KeyType::String, true}, {"equals", KeyType::String, true}},
+     .run = &WalkthroughDriver::ExpectState,
+     .describe = DescribeExpectState},
     {.name = "expectScene",
      .keys = {{"expectScene", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectScene},

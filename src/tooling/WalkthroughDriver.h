@@ -39,6 +39,7 @@
 //   {"expectNoEvent": NAME}               it has not (and, with "within", is not for S seconds)
 //   {"expectActive": PATH} / {"expectInactive": PATH}   a panel shown / not shown
 //   {"expectSprite": PATH, "equals": SPRITE}   the object's Image shows the sprite asset SPRITE
+//   {"expectState": PATH, "equals": STATE}     the object's Animator plays STATE on its base layer
 //                                         ("sprites/audio_off.png")
 //   {"expectSound": PATH, "clip"?: CLIP, "playing"?: B}   the object's AudioSource is playing
 //                                         (B false: is silent), with the sound asset CLIP
@@ -153,6 +154,7 @@ class WalkthroughDriver {
   Outcome ExpectInactive(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectSprite(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectSound(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectState(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectScene(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectAdvert(const nlohmann::json& args, double within, std::string& detail);
 

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
@@ -382,6 +383,23 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectSound(const json& args, doub
     detail = "its clip is " + (clip.empty() ? std::string("none") : Quoted(clip)) +
              (playing ? ", playing" : ", silent");
     return playing == wantPlaying && (wantClip.empty() || clip == wantClip);
+  });
+}
+
+WalkthroughDriver::Outcome WalkthroughDriver::ExpectState(const json& args, double within,
+                                                          std::string& detail) {
+  const std::string path = args["expectState"];
+  const std::string wanted = args["equals"];
+  return Holds(within, detail, [this, path, wanted, &detail] {
+    GameObject* object = engine_.Find(path);
+    Animator* animator = object ? object->GetComponent<Animator>() : nullptr;
+    if (!animator) {
+      detail = object ? Quoted(path) + " has no Animator" : "no object " + Quoted(path);
+      return false;
+    }
+    const std::string playing = animator->GetCurrentStateName(0);
+    detail = "it plays " + (playing.empty() ? std::string("no state") : Quoted(playing));
+    return playing == wanted;
   });
 }
 

@@ -8,6 +8,9 @@
 #include "platform/core/GameObject.h"
 #include "platform/device/Screen.h"
 #include "platform/render/Light.h"
+#include "platform/render/SkinnedMeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "present/PresentFixture.h"
@@ -232,6 +235,94 @@ TEST_F(ScreenshotTest, ASkinnedModelIsDrawnInItsAnimatorsPose) {
   EXPECT_TRUE(Near(At(ScreenOf({0, 0.3f, 0})), kBackdrop, 0.02f))
       << "nothing left where the bar stood " << Keep("skinned");
   EXPECT_TRUE(Near(At(ScreenOf({0, 1.7f, 0})), kBackdrop, 0.02f)) << Keep("skinned");
+}
+
+TEST_F(ScreenshotTest, AModelsEmbeddedPictureIsDrawnUntilGameCodeSwapsTheTextureOfItsMaterial) {
+  // The textured bar (tests/fixtures/models) is green at its foot and blue at its top. A shop
+  // swaps "_MainTex" on the renderer's material, which paints the whole bar with the new picture,
+  // whether the bar is drawn as a plain mesh or skinned by its animator.
+  std::ifstream in(std::string(CHECKPOINT_TEST_FIXTURES) + "/models/textured_bar.glb",
+                   std::ios::binary);
+  const std::string model =
+      WriteTestAsset("textured_bar.glb", std::string(std::istreambuf_iterator<char>(in), {}));
+  const std::string controller = WriteTestAsset(
+      "bar.json", R"({"model": ")" + model +
+                      R"(", "layers": [{"states": [{"name": "Bent", "clip": "Bend"}]}]})");
+  Image2D red;
+  red.width = red.height = 1;
+  red.rgba = {255, 0, 0, 255};
+  std::string error;
+  const std::filesystem::path redFile = std::filesystem::temp_directory_path() / "cp-red.png";
+  ASSERT_TRUE(red.SavePng(redFile, error)) << error;
+  std::ifstream redIn(redFile, std::ios::binary);
+  const std::string redPath =
+      WriteTestAsset("red.png", std::string(std::istreambuf_iterator<char>(redIn), {}));
+  const std::string white = WriteTestAsset("white.json", R"({"color": "#FFFFFF"})");
+  std::filesystem::remove(redFile);
+
+  auto green = [](Color c) { return c.g > 0.3f && c.r < 0.15f && c.b < c.g * 0.5f; };
+  auto blue = [](Color c) { return c.b > 0.3f && c.r < 0.15f && c.g < c.b * 0.5f; };
+  auto isRed = [](Color c) { return c.r > 0.3f && c.g < 0.15f && c.b < 0.15f; };
+  struct Case {
+    const char* name;
+    std::string animator;
+  } cases[] = {
+      {"drawn as a mesh", ""},
+      {"skinned by its animator",
+       R"(, {"type": "Animator", "runtimeAnimatorController": ")" + controller + R"("})"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show("Textured", std::string(R"({"objects": [)") + kStage + R"(,
+      {"name": "Bar", "rotation": [0, 180, 0], "components": [
+        {"type": "SkinnedMeshRenderer", "mesh": ")" +
+                         model + R"(", "materials": [")" + white + R"("]})" + c.animator + "]}]}");
+    EXPECT_TRUE(green(At(ScreenOf({0, 0.15f, 0})))) << "the foot " << Keep("textured");
+    EXPECT_TRUE(blue(At(ScreenOf({0, 1.85f, 0})))) << "the top " << Keep("textured");
+
+    std::shared_ptr<const Texture> texture = engine_->Assets().Load<Texture>(redPath, error);
+    ASSERT_TRUE(texture) << error;
+    Material* material = Get<SkinnedMeshRenderer>("Bar").material();
+    ASSERT_NE(material, nullptr);
+    material->SetTexture(Material::kMainTex, AssetRef<Texture>{texture});
+    Frame();
+    image_ = presenter_->ReadPixels();
+    EXPECT_TRUE(isRed(At(ScreenOf({0, 0.15f, 0})))) << Keep("textured-swapped");
+    EXPECT_TRUE(isRed(At(ScreenOf({0, 1.85f, 0})))) << Keep("textured-swapped");
+  }
+}
+
+TEST_F(ScreenshotTest, AModelOnTheSameRigIsPosedByAnAnimatorThatNamesAnother) {
+  // Every person shares one rig, so one controller poses them all: the textured bar is drawn in
+  // the pose of a controller that names the plain bar; a model on another rig is drawn at rest.
+  auto copy = [&](const std::string& name) {
+    std::ifstream in(std::string(CHECKPOINT_TEST_FIXTURES) + "/models/" + name, std::ios::binary);
+    return WriteTestAsset(name, std::string(std::istreambuf_iterator<char>(in), {}));
+  };
+  const std::string plain = copy("skinned_bar.glb");
+  const std::string painted = copy("textured_bar.glb");
+  const std::string controller = WriteTestAsset(
+      "bar.json", R"({"model": ")" + plain +
+                      R"(", "layers": [{"states": [{"name": "Bent", "clip": "Bend"}]}]})");
+  struct Case {
+    const char* name;
+    std::string model;
+    bool posed;
+  } cases[] = {{"the same rig", painted, true},
+               {"another rig", "models/police_officer.glb", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show("SameRig", std::string(R"({"objects": [)") + kStage + R"(,
+      {"name": "Bar", "rotation": [0, 180, 0], "components": [
+        {"type": "SkinnedMeshRenderer", "mesh": ")" +
+                        c.model + R"("},
+        {"type": "Animator", "runtimeAnimatorController": ")" +
+                        controller + R"("}]}]})");
+    Frames(80);  // past the clip's one second
+    image_ = presenter_->ReadPixels();
+    const bool moved = !Near(At(ScreenOf({1, 0.3f, 0})), kBackdrop, 0.02f);
+    EXPECT_EQ(moved, c.posed) << "the lower half moved aside " << Keep("same-rig");
+  }
 }
 
 }  // namespace

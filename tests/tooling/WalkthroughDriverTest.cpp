@@ -91,6 +91,7 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
       {R"({"steps": [{"expectSprite": "A"}]})", "step 1 (expectSprite): missing key \"equals\""},
       {R"({"steps": [{"expectSound": "Music", "playing": "yes"}]})",
        "key \"playing\" must be true or false"},
+      {R"({"steps": [{"expectState": "A"}]})", "step 1 (expectState): missing key \"equals\""},
       {R"({"steps": [{"wait": -1}]})", "key \"wait\" must not be negative"},
       {R"({"prefs": {"A": true}, "steps": []})", "value of \"A\" must be a number or a string"},
       {R"({"level": 1, "scene": "S", "steps": []})", "either \"level\" or \"scene\""},
@@ -206,6 +207,36 @@ TEST_F(WalkthroughDriverTest, ExpectSpriteReadsTheSpriteAnImageShowsNow) {
     EXPECT_EQ(Play(std::string(R"({"scene": "S", "steps": [)") + c.step + "]}"), 1) << c.step;
     EXPECT_NE(log_.str().find(std::string("FAILED: ") + c.failure), std::string::npos)
         << log_.str();
+  }
+}
+
+TEST_F(WalkthroughDriverTest, ExpectStateReadsTheStateAnAnimatorPlaysNow) {
+  // A suspect who stands still for half a second and then raises his hands.
+  const std::string controller = WriteTestAsset("suspect.json", R"({"layers": [{"states": [
+      {"name": "Idle", "duration": 0.5, "transitions": [{"to": "HandsUp"}]},
+      {"name": "HandsUp", "loop": true, "duration": 1}]}]})");
+  WriteScene("S", R"({"objects": [
+      {"name": "Suspect", "components": [{"type": "Animator", "runtimeAnimatorController": ")" +
+                      controller + R"("}]},
+      {"name": "Bare"}]})");
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"expectState": "Suspect", "equals": "Idle"},
+      {"expectState": "Suspect", "equals": "HandsUp", "within": 1}]})"),
+            0)
+      << log_.str();
+  EXPECT_NE(log_.str().find("expectState Suspect plays \"Idle\" ... ok"), std::string::npos)
+      << log_.str();
+
+  struct Case {
+    const char* step;
+    const char* failure;
+  } cases[] = {
+      {R"({"expectState": "Suspect", "equals": "Arrested"})", "it plays \"Idle\""},
+      {R"({"expectState": "Bare", "equals": "Idle"})", "\"Bare\" has no Animator"},
+      {R"({"expectState": "Nothing", "equals": "Idle"})", "no object \"Nothing\""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Play(std::string(R"({"scene": "S", "steps": [)") + c.step + "]}"), 1) << c.step;
+    EXPECT_NE(log_.str().find(c.failure), std::string::npos) << log_.str();
   }
 }
 

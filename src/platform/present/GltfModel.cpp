@@ -60,6 +60,7 @@ void AddParts(const ModelAsset& model, const std::vector<Matrix4x4>& world,
         part.baseColor = m.baseColor;
         if (!m.texture.empty())
           part.texture = std::filesystem::relative(dir / m.texture, root).generic_string();
+        part.textureBytes = m.imageBytes;
       }
       parts.push_back(std::move(part));
     }
@@ -95,6 +96,7 @@ void GltfModel::BindParts(const ModelAsset& model, const std::filesystem::path& 
         if (!m.texture.empty())
           part.texture =
               std::filesystem::relative(modelDir / m.texture, assetsRoot).generic_string();
+        part.textureBytes = m.imageBytes;
       }
       parts.push_back(std::move(part));
       nodes.push_back(static_cast<int>(n));

@@ -2,6 +2,8 @@
 
 #include <GLES3/gl3.h>
 
+#include <functional>
+
 #include "platform/core/Debug.h"
 #include "platform/present/GltfModel.h"
 #include "platform/render/Texture.h"
@@ -143,8 +145,30 @@ GpuMesh GpuCache::UploadMesh(const MeshData& source) {
   glBindVertexArray(0);
   m.indexCount = static_cast<int>(data.indices.size());
   m.baseColor = data.baseColor;
-  if (!data.texture.empty()) m.texture = TextureAt(data.texture);
+  if (!data.texture.empty())
+    m.texture = TextureAt(data.texture);
+  else if (!data.textureBytes.empty())
+    m.texture = EmbeddedTexture(data.textureBytes);
   return m;
+}
+
+unsigned GpuCache::EmbeddedTexture(const std::string& bytes) {
+  // Keyed by the bytes' hash and size: the parts of one model that share a picture, and models
+  // that embed the same one, upload it once. The newline keeps the key apart from file paths.
+  const std::string key =
+      "\n#" + std::to_string(std::hash<std::string>{}(bytes)) + ":" + std::to_string(bytes.size());
+  if (auto it = textures_.find(key); it != textures_.end()) return it->second;
+  Image2D image;
+  std::string error;
+  if (!Image2D::Decode(bytes, image, error)) {
+    Debug::Log("Renderer: a model's embedded picture cannot be read (" + error +
+               "); drawing it magenta");
+    image = Image2D::Placeholder();
+  }
+  const unsigned id = Upload(image, true);
+  textures_[key] = id;
+  sizes_[id] = {image.width, image.height};
+  return id;
 }
 
 const GpuModel& GpuCache::Mesh(const MeshRef& ref) {

@@ -58,6 +58,7 @@ class GpuCache {
 
  private:
   GpuMesh UploadMesh(const MeshData& data);
+  unsigned EmbeddedTexture(const std::string& bytes);
   static void Free(GpuModel& model);
   std::filesystem::path root_;
   unsigned instanceBuffer_ = 0;

@@ -3,11 +3,32 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <climits>
+
 namespace cp {
 
 bool Image2D::LoadPng(const std::filesystem::path& file, Image2D& out, std::string& error) {
   int w = 0, h = 0, channels = 0;
   stbi_uc* data = stbi_load(file.string().c_str(), &w, &h, &channels, 4);
+  if (!data) {
+    error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+    return false;
+  }
+  out.width = w;
+  out.height = h;
+  out.rgba.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+  stbi_image_free(data);
+  return true;
+}
+
+bool Image2D::Decode(const std::string& bytes, Image2D& out, std::string& error) {
+  int w = 0, h = 0, channels = 0;
+  if (bytes.empty() || bytes.size() > static_cast<size_t>(INT_MAX)) {
+    error = "no picture data";
+    return false;
+  }
+  stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &w, &h, &channels, 4);
   if (!data) {
     error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
     return false;

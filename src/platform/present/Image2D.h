@@ -15,6 +15,8 @@ struct Image2D {
 
   /// Decodes a PNG file; false with `error` set when it cannot be read.
   static bool LoadPng(const std::filesystem::path& file, Image2D& out, std::string& error);
+  /// Decodes an encoded picture in memory (PNG or JPEG); false with `error` set when it cannot.
+  static bool Decode(const std::string& bytes, Image2D& out, std::string& error);
   /// Writes a PNG file; false with `error` set on failure.
   bool SavePng(const std::filesystem::path& file, std::string& error) const;
   /// A 2×2 magenta picture, shown where a picture file could not be read.

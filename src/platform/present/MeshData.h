@@ -16,9 +16,11 @@ struct MeshData {
   std::vector<uint32_t> indices;
   // For a skinned part: four joint numbers and four weights a vertex (empty for a rigid mesh).
   std::vector<float> skin;
-  // For a part of a model file: its own colour and picture (path under assets/, or empty).
+  // For a part of a model file: its own colour and picture (path under assets/, or empty; or the
+  // encoded picture itself when the model file embeds it).
   Color baseColor;
   std::string texture;
+  std::string textureBytes;
 
   int VertexCount() const { return static_cast<int>(vertices.size()) / kFloatsPerVertex; }
   /// Appends a vertex and returns its index.

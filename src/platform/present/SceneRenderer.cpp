@@ -177,7 +177,9 @@ bool SceneRenderer::Init(Engine& engine, std::string& error) {
 
 // ---- Collecting what is visible -------------------------------------------------------------
 
-// A skinned renderer whose object (or an ancestor) has an animator posing the same model is
+// A skinned renderer whose object (or an ancestor) has an animator posing the same model, or a
+// model built on the same rig (the same tree of nodes, the joints named alike, as all the people
+// are), is
 // drawn in that pose, skinned on the GPU; false (draw it like a MeshRenderer) otherwise.
 bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
   if (r.mesh.kind != MeshRef::Kind::Model || !dynamic_cast<SkinnedMeshRenderer*>(&r)) return false;
@@ -185,9 +187,10 @@ bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
   for (GameObject* o = &r.gameObject(); o && !animator; o = o->parent())
     animator = o->GetComponent<Animator>();
   if (!animator || !animator->isActiveAndEnabled()) return false;
-  const ModelAsset* model = animator->Model();
-  if (!model || model->path != r.mesh.model || animator->Pose().size() != model->nodes.size())
-    return false;
+  const ModelAsset* posed = animator->Model();
+  if (!posed || animator->Pose().size() != posed->nodes.size()) return false;
+  const ModelAsset* model = posed->path == r.mesh.model ? posed : OnSameRig(*posed, r.mesh.model);
+  if (!model) return false;
   const GpuModel& gpu = cache_->Rigged(*model);
   std::vector<Matrix4x4> nodes, joints;
   model->WorldMatrices(animator->Pose(), nodes);
@@ -220,6 +223,27 @@ bool SceneRenderer::AddRigged(Renderer& r, const Matrix4x4& world) {
     Queue(item, r, MaterialOf(r, i), false, world);
   }
   return true;
+}
+
+const ModelAsset* SceneRenderer::OnSameRig(const ModelAsset& posed, const std::string& path) {
+  const auto key = std::make_pair(posed.path, path);
+  if (auto it = sameRig_.find(key); it != sameRig_.end()) return it->second.get();
+  std::shared_ptr<const ModelAsset> other;
+  std::string error;
+  if (Engine* e = Engine::CurrentOrNull()) other = e->Assets().Load<ModelAsset>(path, error);
+  // The mesh and armature nodes are named after each model; the joints must match by name.
+  bool same = other && other->nodes.size() == posed.nodes.size() &&
+              other->skins.size() == posed.skins.size();
+  for (size_t n = 0; same && n < posed.nodes.size(); ++n)
+    same = other->nodes[n].parent == posed.nodes[n].parent;
+  for (size_t s = 0; same && s < posed.skins.size(); ++s) {
+    same = other->skins[s].joints == posed.skins[s].joints;
+    for (int j : posed.skins[s].joints)
+      same = same &&
+             other->nodes[static_cast<size_t>(j)].name == posed.nodes[static_cast<size_t>(j)].name;
+  }
+  if (!same) other = nullptr;
+  return (sameRig_[key] = std::move(other)).get();
 }
 
 void SceneRenderer::AddRenderer(Renderer& r, const Matrix4x4& world) {

@@ -5,6 +5,7 @@
 // scene.
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,7 @@ class GpuCache;
 struct GpuModel;
 class GlProgram;
 class Material;
+class ModelAsset;
 class Renderer;
 class SpriteRenderer;
 class ParticleSystem;
@@ -44,6 +46,8 @@ class SceneRenderer {
   void Collect(GameObject& object, const Matrix4x4& parent);
   void AddRenderer(Renderer& r, const Matrix4x4& world);
   bool AddRigged(Renderer& r, const Matrix4x4& world);
+  /// The model at `path` when it is built on the rig of `posed` (so `posed`'s pose fits it).
+  const ModelAsset* OnSameRig(const ModelAsset& posed, const std::string& path);
   static const Material* MaterialOf(const Renderer& r, size_t i);
   void Queue(MeshItem item, const Renderer& r, const Material* mat, bool placeholder,
              const Matrix4x4& world);
@@ -69,7 +73,10 @@ class SceneRenderer {
   Matrix4x4 lightViewProj_;
   bool shadowsOn_ = false;
   std::vector<MeshItem> opaque_;
-  std::deque<std::vector<float>> jointData_;  // this frame's skinning matrices, by skinned part
+  std::deque<std::vector<float>> jointData_;
+  // By (posed model, drawn model): the drawn model when the two share a rig, else null.
+  std::map<std::pair<std::string, std::string>, std::shared_ptr<const ModelAsset>>
+      sameRig_;  // this frame's skinning matrices, by skinned part
   std::vector<BlendItem> blended_;
   int drawCalls_ = 0;
 };

@@ -24,6 +24,11 @@ bool ReadFile(const std::filesystem::path& file, std::string& out) {
   return true;
 }
 
+float LinearToSrgb(float c) {
+  c = std::clamp(c, 0.0f, 1.0f);
+  return c <= 0.0031308f ? 12.92f * c : 1.055f * std::pow(c, 1.0f / 2.4f) - 0.055f;
+}
+
 bool DecodeBase64(const std::string& in, std::string& out) {
   auto value = [](char c) -> int {
     if (c >= 'A' && c <= 'Z') return c - 'A';
@@ -326,8 +331,12 @@ class Reader {
     ModelMaterial out;
     const json pbr = material.value("pbrMetallicRoughness", json::object());
     if (pbr.contains("baseColorFactor") && pbr["baseColorFactor"].size() == 4) {
+      // glTF gives the factor in linear light; the engine's colours (materials, pictures) are
+      // sRGB and drawn as they are, so the factor is converted, or every model looks darker and
+      // more saturated than it was made.
       const json& f = pbr["baseColorFactor"];
-      out.baseColor = {f[0].get<float>(), f[1].get<float>(), f[2].get<float>(), f[3].get<float>()};
+      out.baseColor = {LinearToSrgb(f[0].get<float>()), LinearToSrgb(f[1].get<float>()),
+                       LinearToSrgb(f[2].get<float>()), f[3].get<float>()};
     }
     if (pbr.contains("baseColorTexture")) {
       const int tex = pbr["baseColorTexture"].value("index", -1);
@@ -335,12 +344,40 @@ class Reader {
       const json& images = doc_.value("images", json::array());
       if (tex >= 0 && tex < static_cast<int>(textures.size())) {
         const int image = textures[static_cast<size_t>(tex)].value("source", -1);
-        if (image >= 0 && image < static_cast<int>(images.size()) &&
-            images[static_cast<size_t>(image)].contains("uri"))
-          out.texture = images[static_cast<size_t>(image)]["uri"].get<std::string>();
+        if (image >= 0 && image < static_cast<int>(images.size()))
+          Image(images[static_cast<size_t>(image)], out);
       }
     }
     return out;
+  }
+
+  // A base-colour image is a file beside the model ("uri"), or its encoded bytes inside one of the
+  // model's buffers ("bufferView", as a .glb embeds it). One that cannot be found is left out, so
+  // the part keeps its colour.
+  void Image(const json& image, ModelMaterial& out) {
+    if (image.contains("uri") && image["uri"].is_string()) {
+      const std::string uri = image["uri"].get<std::string>();
+      if (uri.rfind("data:", 0) == 0) {
+        const size_t comma = uri.find(',');
+        if (comma == std::string::npos || !DecodeBase64(uri.substr(comma + 1), out.imageBytes))
+          out.imageBytes.clear();
+      } else {
+        out.texture = uri;
+      }
+      return;
+    }
+    if (!image.contains("bufferView") || !image["bufferView"].is_number_unsigned()) return;
+    const json& views = doc_.value("bufferViews", json::array());
+    const size_t index = image["bufferView"].get<size_t>();
+    if (index >= views.size()) return;
+    const json& view = views[index];
+    const size_t buffer = view.value("buffer", size_t{0});
+    const size_t start = view.value("byteOffset", size_t{0});
+    const size_t length = view.value("byteLength", size_t{0});
+    if (buffer >= buffers_.size() || start > buffers_[buffer].size() ||
+        length > buffers_[buffer].size() - start)
+      return;
+    out.imageBytes = buffers_[buffer].substr(start, length);
   }
 
   bool Skin(const json& skin, ModelAsset& model, std::string& error) {

@@ -50,8 +50,9 @@ struct ModelMesh {
 };
 
 struct ModelMaterial {
-  Color baseColor;
-  std::string texture;  // the base-colour image, relative to the model's folder; "" for none
+  Color baseColor;         // sRGB, as the engine's colours are (the file's linear factor converted)
+  std::string texture;     // the base-colour image file, relative to the model's folder; or ""
+  std::string imageBytes;  // or the encoded image itself (PNG, JPEG) when the file embeds it
 };
 
 struct ModelSkin {

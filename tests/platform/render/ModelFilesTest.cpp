@@ -184,6 +184,28 @@ TEST_F(ModelFilesTest, EachModelIsValidAndCarriesItsClipsAndAPlayableSkin) {
   }
 }
 
+TEST_F(ModelFilesTest, EachPersonAndDogIsOnePartPaintedByAPictureInsideItsFile) {
+  // A crowd costs one draw a character only while each is a single part; its colours come from
+  // the palette picture the file embeds, so the reader must find it there.
+  for (const auto& [file, kind] : manifest_["models"].items()) {
+    if (kind != "person" && kind != "dog") continue;
+    SCOPED_TRACE(file);
+    std::string error;
+    std::shared_ptr<Asset> asset = ModelAsset::Load(kModels / file, error);
+    ASSERT_TRUE(asset) << error;
+    const auto& model = dynamic_cast<const ModelAsset&>(*asset);
+    size_t parts = 0;
+    for (const ModelMesh& mesh : model.meshes) parts += mesh.primitives.size();
+    EXPECT_EQ(parts, 1u) << "one draw a character";
+    ASSERT_EQ(model.materials.size(), 1u);
+    EXPECT_EQ(model.materials[0].texture, "") << "no picture file beside the model";
+    EXPECT_EQ(model.materials[0].imageBytes.substr(0, 4), std::string("\x89PNG", 4));
+    for (const ModelMesh& mesh : model.meshes)
+      for (const ModelPrimitive& p : mesh.primitives)
+        EXPECT_EQ(p.uvs.size(), p.positions.size()) << "every vertex points into the palette";
+  }
+}
+
 TEST_F(ModelFilesTest, TheEnginesReaderLoadsEveryModelWithItsClipsAndASkinItCanPose) {
   for (const auto& [file, kind] : manifest_["models"].items()) {
     SCOPED_TRACE(file);

@@ -42,7 +42,11 @@ TEST(ModelAssetTest, TheBarHasItsTreeSkinMaterialAndClip) {
   EXPECT_FLOAT_EQ(prim.weights[2][0], 0.5f);
   EXPECT_EQ(prim.indices.size(), 12u);
   ASSERT_EQ(bar->materials.size(), 1u);
-  EXPECT_FLOAT_EQ(bar->materials[0].baseColor.g, 0.5f);
+  // The file's factor (1, 0.5, 0) is linear light; the engine's colours are sRGB.
+  EXPECT_FLOAT_EQ(bar->materials[0].baseColor.r, 1.0f);
+  EXPECT_NEAR(bar->materials[0].baseColor.g, 0.7354f, 1e-4f);
+  EXPECT_FLOAT_EQ(bar->materials[0].baseColor.b, 0.0f);
+  EXPECT_FLOAT_EQ(bar->materials[0].baseColor.a, 1.0f) << "alpha is not a colour";
   ASSERT_EQ(bar->FindClip("Bend"), 0);
   EXPECT_EQ(bar->FindClip("Walk"), -1);
   EXPECT_FLOAT_EQ(bar->clips[0].duration, 1);
@@ -141,6 +145,46 @@ TEST(ModelAssetTest, DamagedRigsFailWithAReason) {
     std::string error;
     EXPECT_FALSE(ModelAsset::Parse(c.text, ".", error));
     EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+  }
+}
+
+TEST(ModelAssetTest, ABaseColourPictureIsReadFromTheFileOrBesideItAndABrokenOneIsLeftOut) {
+  std::string error;
+  auto asset =
+      ModelAsset::Load(fs::path(CHECKPOINT_TEST_FIXTURES) / "models/textured_bar.glb", error);
+  ASSERT_TRUE(asset) << error;
+  const auto& bar = dynamic_cast<const ModelAsset&>(*asset);
+  ASSERT_EQ(bar.materials.size(), 1u);
+  EXPECT_EQ(bar.materials[0].texture, "") << "the picture is inside the file, not beside it";
+  ASSERT_GT(bar.materials[0].imageBytes.size(), 8u);
+  EXPECT_EQ(bar.materials[0].imageBytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+
+  // The same material pointing at its picture in different ways; the model loads every time.
+  const std::string head = R"({"asset": {"version": "2.0"},
+    "buffers": [{"byteLength": 4, "uri": "data:application/octet-stream;base64,AQIDBA=="}],
+    "bufferViews": [{"buffer": 0, "byteOffset": 1, "byteLength": 2},
+                    {"buffer": 0, "byteOffset": 2, "byteLength": 9}],
+    "textures": [{"source": 0}],
+    "materials": [{"pbrMetallicRoughness": {"baseColorTexture": {"index": 0}}}], "images": [)";
+  struct Case {
+    const char* what;
+    std::string image;
+    std::string file, bytes;
+  } cases[] = {
+      {"a file beside the model", R"({"uri": "paint.png"})", "paint.png", ""},
+      {"a data URI", R"({"uri": "data:image/png;base64,BQY="})", "", "\x05\x06"},
+      {"a buffer view", R"({"bufferView": 0, "mimeType": "image/png"})", "", "\x02\x03"},
+      {"a view running past its buffer", R"({"bufferView": 1})", "", ""},
+      {"a missing view", R"({"bufferView": 7})", "", ""},
+      {"an undecodable data URI", R"({"uri": "data:image/png;base64,@@@"})", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto model = ModelAsset::Parse(head + c.image + "]}", ".", error);
+    ASSERT_TRUE(model) << error;
+    ASSERT_EQ(model->materials.size(), 1u);
+    EXPECT_EQ(model->materials[0].texture, c.file);
+    EXPECT_EQ(model->materials[0].imageBytes, c.bytes);
   }
 }
 
