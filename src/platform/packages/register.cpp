@@ -3,6 +3,9 @@
 #include "platform/packages/AICharacterControl.h"
 #include "platform/packages/AdCountdown.h"
 #include "platform/packages/AnalyticsService.h"
+#include "platform/packages/CarController.h"
+#include "platform/packages/DrivingCamera.h"
+#include "platform/packages/DrivingControls.h"
 #include "platform/packages/FreeLookCamera.h"
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/packages/NavigationMarker.h"
@@ -23,6 +26,10 @@ void InstallPackages(Engine& engine) {
   registry.Add<AICharacterControl>("AICharacterControl");
   registry.Add<VehicleEntryDriver>("VehicleEntryDriver");
   registry.Add<NavigationMarker>("NavigationMarker");
+  // The vehicle controller: the car, its driving camera and the on-screen driving controls.
+  registry.Add<CarController>("CarController");
+  registry.Add<DrivingCamera>("DrivingCamera");
+  registry.Add<DrivingControls>("DrivingControls");
   // The camera rig.
   registry.Add<FreeLookCamera>("FreeLookCamera");
   // The video advert's countdown, added by the advert overlay.
