@@ -161,6 +161,16 @@ const std::string kLogin = R"({"objects": [{"name": "Computer", "components": [
   {"type": "SingUpAndLogin", "expectedUserName": "officer", "expectedPassword": "1234"}]}]})";
 
 // `scene` with its one occurrence of `from` replaced by `to`.
+// A car of the vehicle controller with its on-screen controls.
+const std::string kCar = R"({"objects": [
+  {"name": "Car", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"},
+    {"type": "RaycastVehicle", "axleFront": 1.3}, {"type": "CarController"}]},
+  {"name": "Controls", "components": [{"type": "DrivingControls", "SteerLeft": "Pedals/L#Button",
+    "SteerRight": "Pedals/R#Button", "Accelerate": "Pedals/G#Button", "Brake": "Pedals/B#Button"}]},
+  {"name": "Pedals", "children": [
+    {"name": "L", "components": [{"type": "Button"}]}, {"name": "R", "components": [{"type": "Button"}]},
+    {"name": "G", "components": [{"type": "Button"}]}, {"name": "B", "components": [{"type": "Button"}]}]}]})";
+
 std::string Break(std::string scene, const std::string& from, const std::string& to) {
   const size_t at = scene.find(from);
   if (at == std::string::npos || scene.find(from, at + 1) != std::string::npos) {
@@ -207,6 +217,7 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"door", kDoor},
       {"prop", kProp},
       {"login", kLogin},
+      {"car", kCar},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -492,6 +503,20 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
        Break(kLogin, R"(, "expectedUserName": "officer", "expectedPassword": "1234")", ""),
        {"scenes/Test.json: Computer: SingUpAndLogin.expectedUserName: is empty",
         "scenes/Test.json: Computer: SingUpAndLogin.expectedPassword: is empty"}},
+      {"a car without a body",
+       Break(kCar, R"({"type": "BoxCollider"}, {"type": "Rigidbody"},)",
+             R"({"type": "BoxCollider"},)"),
+       {"scenes/Test.json: Car: RaycastVehicle: \"Car\" has no Rigidbody",
+        "scenes/Test.json: Car: CarController: \"Car\" has no Rigidbody"}},
+      {"a car without wheels",
+       Break(kCar, R"({"type": "RaycastVehicle", "axleFront": 1.3}, )", ""),
+       {"scenes/Test.json: Car: CarController: \"Car\" has no RaycastVehicle"}},
+      {"front wheels behind the rear ones",
+       Break(kCar, R"("axleFront": 1.3)", R"("axleFront": -2)"),
+       {"scenes/Test.json: Car: RaycastVehicle.axleFront: must lie ahead of axleRear"}},
+      {"driving controls without a brake",
+       Break(kCar, R"(, "Brake": "Pedals/B#Button")", ""),
+       {"scenes/Test.json: Controls: DrivingControls.Brake: is not set"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
