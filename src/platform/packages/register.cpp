@@ -12,7 +12,11 @@
 #include "platform/packages/Packages.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/packages/ThirdPersonUserInput.h"
+#include "platform/packages/TrafficAIDriver.h"
+#include "platform/packages/TrafficGameControl.h"
+#include "platform/packages/TrafficLane.h"
 #include "platform/packages/VehicleEntryDriver.h"
+#include "platform/packages/VehicleParts.h"
 #include "platform/packages/VideoAdNetwork.h"
 
 namespace cp {
@@ -30,6 +34,11 @@ void InstallPackages(Engine& engine) {
   registry.Add<CarController>("CarController");
   registry.Add<DrivingCamera>("DrivingCamera");
   registry.Add<DrivingControls>("DrivingControls");
+  // The traffic-vehicle package: the game control, the vehicles' parts, lanes and AI drivers.
+  registry.Add<TrafficGameControl>("TrafficGameControl");
+  registry.Add<VehicleParts>("VehicleParts");
+  registry.Add<TrafficLane>("TrafficLane");
+  registry.Add<TrafficAIDriver>("TrafficAIDriver");
   // The camera rig.
   registry.Add<FreeLookCamera>("FreeLookCamera");
   // The video advert's countdown, added by the advert overlay.
