@@ -124,7 +124,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::Drive(const json& args, double wit
     const Vec3 local = car->transform().InverseTransformPoint(target->transform().position());
     const float angle = std::atan2(local.x, local.z) * MathUtil::kRad2Deg;
     setSteer(std::fabs(angle) <= kStraightEnough ? 0 : angle > 0 ? 1 : -1);
-    const bool near = d < radius + 3 * car->Speed();
+    // Close enough to stop in time on the brake step: coast the last stretch.
+    const bool near = d < radius + 0.6f * car->Speed();
     setPedal(!(near && car->Speed() > kApproachSpeed));
     return false;
   });

@@ -229,7 +229,7 @@ TEST_F(VehicleBoardingTest, TheWaypointPutsThePlayerIntoTheTrafficCarAndOutAtIts
 
   stop.GetOutCarBike();
   EXPECT_FALSE(control.driving);
-  EXPECT_EQ(p.transform().parent(), nullptr);
+  EXPECT_EQ(p.transform().parent(), &Find("Players").transform()) << "back where he stood";
   EXPECT_TRUE(
       Vec3::Approximately(p.transform().position(), Find("Taxi/Handle").transform().position()));
   EXPECT_FALSE(Get<CarController>("Taxi").enabled()) << "parked where it was left";

@@ -63,7 +63,12 @@ void TrafficGameControl::GetInVehicle(VehicleEntryDriver* driver) {
   GameObject& vehicle = driver->parts->gameObject();
   driver->aiDriver->SetEnabled(false);
   CarController& car = *driver->controller;
-  car.controls = controls;
+  // Without controls of its own the game control drives with the panel the driver shows.
+  Ref<DrivingControls> drive = controls;
+  if (!drive)
+    if (GameObject* panel = driver->carControls.Get())
+      drive = panel->GetComponent<DrivingControls>();
+  car.controls = drive;
   car.SetEnabled(true);
   SetKinematic(vehicle, false);
   if (DrivingCamera* camera = drivingCamera.Get()) {
@@ -74,6 +79,7 @@ void TrafficGameControl::GetInVehicle(VehicleEntryDriver* driver) {
   driver->ShowDrivingView();
   Transform& player = driver->transform();
   const Transform& seat = driver->seatPoint->transform();
+  formerParent_ = player.parent();
   player.SetParent(&vehicle.transform(), true);
   player.SetPosition(seat.position());
   player.SetRotation(seat.rotation());
@@ -90,8 +96,10 @@ void TrafficGameControl::GetOutVehicle() {
     car->controls = nullptr;
     car->SetEnabled(false);
   }
+  // Back where the player stood in the scene before getting in (the parent may be gone).
   Transform& player = driver->transform();
-  player.SetParent(nullptr, true);
+  player.SetParent(formerParent_.Get(), true);
+  formerParent_ = nullptr;
   if (const GameObject* handle = driver->doorHandle.Get()) {
     const Vec3 beside = handle->transform().position();
     const Vec3 forward = handle->transform().rotation().Rotate({0, 0, 1});

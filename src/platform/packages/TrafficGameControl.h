@@ -12,6 +12,7 @@ namespace cp {
 class DrivingCamera;
 class DrivingControls;
 class GameObject;
+class Transform;
 class VehicleEntryDriver;
 
 class TrafficGameControl final : public Component {
@@ -38,6 +39,7 @@ class TrafficGameControl final : public Component {
  private:
   Routine SwingDoor(Ref<GameObject> door);
   Ref<VehicleEntryDriver> current_;
+  Ref<Transform> formerParent_;  // the player's parent before getting in
 };
 
 }  // namespace cp

@@ -63,6 +63,8 @@ void PhysicsWorld::Unregister(RaycastVehicle& vehicle) {
   vehicle.proxy_->vehicle = nullptr;
   vehicle.proxy_ = nullptr;
   vehicle.rolling_ = false;
+  vehicle.forwardSpeed_ = 0;
+  vehicle.wheelsOnGround_ = 0;
   structureDirty_ = true;
 }
 
@@ -123,7 +125,12 @@ void PhysicsWorld::DropVehicle(VehicleProxy& v) {
   v.raycaster.reset();
   v.tuning.reset();
   v.chassis = nullptr;
-  if (v.vehicle) v.vehicle->rolling_ = false;
+  // A car off its wheels (parked kinematic, or its wheels switched off) stands still.
+  if (v.vehicle) {
+    v.vehicle->rolling_ = false;
+    v.vehicle->forwardSpeed_ = 0;
+    v.vehicle->wheelsOnGround_ = 0;
+  }
 }
 
 void PhysicsWorld::ApplyVehicleControls() {
