@@ -303,11 +303,10 @@ def level8():
     chase = {"name": "Chase", "active": False, "children": [
         {"name": "ArrestClock", "components": [
             {"type": "GangsterArrestTimer", "timerText": "ChaseUI/TimerPanel/Time#Text", "TimerPanel": "ChaseUI/TimerPanel",
-             "GangsterArrestTime": 45,
-             "SimpleEvents": [{"target": "Level8/Chase/Lines/GotAway", "call": "GameObject.SetActive", "arg": True}]}]},
+             "GangsterArrestTime": 45}]},
         {"name": "Lines", "children": [
             {"name": "OutOfTheCar", "components": [{"type": "Dialogue", "_Dialogue": "His car is wrecked! Get out and arrest him on foot before he gets away."}]},
-            {"name": "GotAway", "active": False, "components": [{"type": "Dialogue", "_Dialogue": "Too slow. He slipped away into the alleys."}]}]}]}
+            ]}]}
     edge = {"name": "RangeEdge", "position": [283, 1.5, 132], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [14, 3, 6]}, {"type": "GangsterCarRunAway"}]}
     lines = {"name": "Lines", "children": [
