@@ -256,7 +256,7 @@ def level8():
                   "children": [
                       {"name": "Door", "position": [0.9, 0.8, 0.3]},
                       {"name": "Handle", "position": [2.2, 0, 0.3], "rotation": [0, 0, 0]},
-                      {"name": "Seat", "position": [-0.4, -0.25, -0.1]},
+                      {"name": "Seat", "position": [-0.4, -0.45, -0.1]},
                       {"name": "Bumper", "tag": "PlayerCar", "components": [
                           {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.85, 0], "size": [1.9, 1.0, 4.4]}]}]}
     stop = {"name": "TaxiStop", "position": [206.6, 0, -111.7], "components": [
