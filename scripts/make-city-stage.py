@@ -239,10 +239,29 @@ def chase_ui():
     timer["children"][1]["name"] = "Time"
     warning = panel("Warning", [0, 0], [640, 120], [0.5, 0.5], "#B3261ECC",
                     "HIJACKERS' STREET! You are in their range.", 30)
+    def dot(name, colour_hex, size):
+        return {"name": name, "components": [
+            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
+             "sizeDelta": [size, size]},
+            {"type": "Image", "color": colour_hex, "raycastTarget": False, "sprite": "sprites/ui/circle.png"}]}
+    radar = {"name": "Radar", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [24, -168],
+         "sizeDelta": [170, 170], "pivot": [0, 1]},
+        {"type": "Image", "color": "#0A101ACC", "raycastTarget": False, "sprite": "sprites/ui/circle.png"},
+        {"type": "NavigationDisplay", "range": 150,
+         "targets": ["Level8/GangsterCar", "Level8/GangsterCar/Gangster", "HijackersStreet/Zone"],
+         "dots": ["ChaseUI/Radar/Gangster#RectTransform", "ChaseUI/Radar/Arrest#RectTransform",
+                  "ChaseUI/Radar/Hijackers#RectTransform"]}],
+        "children": [
+            {"name": "Ring", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": "#5CB85C80", "raycastTarget": False, "sprite": "sprites/ui/ring.png"}]},
+            dot("Hijackers", "#E8B931", 16), dot("Gangster", "#FF3B30", 16), dot("Arrest", "#FF3B30", 22),
+            dot("You", "#FFFFFF", 14)]}
     return {"name": "ChaseUI", "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 5}],
-        "children": [bar, timer, warning]}
+        "children": [radar, bar, timer, warning]}
 
 
 def level8():

@@ -8,6 +8,7 @@
 #include "platform/packages/DrivingControls.h"
 #include "platform/packages/FreeLookCamera.h"
 #include "platform/packages/InterstitialAdNetwork.h"
+#include "platform/packages/NavigationDisplay.h"
 #include "platform/packages/NavigationMarker.h"
 #include "platform/packages/Packages.h"
 #include "platform/packages/ThirdPersonCharacter.h"
@@ -30,6 +31,7 @@ void InstallPackages(Engine& engine) {
   registry.Add<AICharacterControl>("AICharacterControl");
   registry.Add<VehicleEntryDriver>("VehicleEntryDriver");
   registry.Add<NavigationMarker>("NavigationMarker");
+  registry.Add<NavigationDisplay>("NavigationDisplay");
   // The vehicle controller: the car, its driving camera and the on-screen driving controls.
   registry.Add<CarController>("CarController");
   registry.Add<DrivingCamera>("DrivingCamera");
