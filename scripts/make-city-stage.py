@@ -51,6 +51,17 @@ def car_prefab():
             wheel("WheelBL", -0.85, -1.35), wheel("WheelBR", 0.85, -1.35)]}
 
 
+def police_car_prefab():
+    car = car_prefab()
+    car["name"] = "PoliceCar"
+    kids = car["children"]
+    kids[0]["components"][0]["materials"] = ["materials/car_white.json"]
+    kids.insert(1, box("Band", [0, 0.6, 0], [1.82, 0.2, 4.22], "police_blue"))
+    kids.append(box("LightRed", [-0.3, 1.5, -0.25], [0.5, 0.14, 0.3], "alarm_red", shadows=False))
+    kids.append(box("LightBlue", [0.3, 1.5, -0.25], [0.5, 0.14, 0.3], "screen_glow", shadows=False))
+    return car
+
+
 def colour(name, material, extra=None):
     o = {"Body#MeshRenderer": {"materials": [f"materials/{material}.json"]},
          "Cabin#MeshRenderer": {"materials": [f"materials/{material}.json"]}}
@@ -80,7 +91,7 @@ def streets():
 
 def hijackers():
     x, z0, z1 = 240, -150, -106
-    zone = {"name": "Zone", "position": [x, 1.5, -118], "components": [
+    zone = {"name": "Zone", "active": False, "position": [x, 1.5, -118], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [12, 3, 20]},
         {"type": "InRangeOfHijackers", "InRangePanel": "ChaseUI/Warning"}]}
     return {"name": "HijackersStreet", "children": [
@@ -120,6 +131,8 @@ def buildings():
                 for (hz0, hz1) in [(bz0, (bz0 + bz1) / 2 - 1), ((bz0 + bz1) / 2 + 1, bz1)]:
                     if hz1 - hz0 < 6:
                         continue
+                    if (hx0 + hx1) / 2 < 140 and (hz0 + hz1) / 2 > 105:
+                        continue  # the airport's forecourt
                     h = 8 + (n * 7) % 22
                     cx, cz = (hx0 + hx1) / 2, (hz0 + hz1) / 2
                     sx, sz = hx1 - hx0, hz1 - hz0
@@ -258,7 +271,7 @@ def chase_ui():
                 {"type": "Image", "color": "#5CB85C80", "raycastTarget": False, "sprite": "sprites/ui/ring.png"}]},
             dot("Hijackers", "#E8B931", 16), dot("Gangster", "#FF3B30", 16), dot("Arrest", "#FF3B30", 22),
             dot("You", "#FFFFFF", 14)]}
-    return {"name": "ChaseUI", "components": [
+    return {"name": "ChaseUI", "active": False, "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 5}],
         "children": [radar, bar, timer, warning]}
@@ -333,7 +346,98 @@ def level8():
     marks = {"name": "Marks", "children": [
         {"name": "Junction", "position": [203, 0, -98]},
         {"name": "EastStreet", "position": [232, 0, -103]}]}
-    return {"name": "Level8", "children": [start, player_car, stop, gangster_car, chase, edge, lines, marks]}
+    return {"name": "Level8", "active": False, "children": [start, player_car, stop, gangster_car, chase, edge, lines, marks]}
+
+
+def pedal(name, anchor, pos, colour_hex, label, pivot):
+    return {"name": name, "components": [
+        {"type": "RectTransform", "anchorMin": anchor, "anchorMax": anchor, "anchoredPosition": pos,
+         "sizeDelta": [130, 130], "pivot": pivot},
+        {"type": "Image", "color": colour_hex, "raycastTarget": True, "sprite": "sprites/ui/circle.png"},
+        {"type": "Button"}],
+        "children": [{"name": "Label", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+            {"type": "Text", "text": label, "fontSize": 26, "color": "#1B2A3F", "alignment": "MiddleCenter",
+             "raycastTarget": False, "font": "fonts/Inter-Bold.otf"}]}]}
+
+
+def pill_button(name, pos, label, colour_hex="#1B2A3FE6", active=True):
+    return {"name": name, "active": active, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": pos,
+         "sizeDelta": [170, 56], "pivot": [0, 1]},
+        {"type": "Image", "color": colour_hex, "raycastTarget": True, "sprite": "sprites/ui/pill.png"},
+        {"type": "Button"}],
+        "children": [{"name": "Text", "components": [
+            {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+            {"type": "Text", "text": label, "fontSize": 24, "color": "#FFFFFF", "alignment": "MiddleCenter",
+             "raycastTarget": False, "font": "fonts/Inter-Bold.otf"}]}]}
+
+
+def drive():
+    """Level 1's drive: from the officer's home street up avenue 120 to the airport's forecourt."""
+    ui = {"name": "DriveUI", "active": False, "components": [
+        {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 6},
+        {"type": "DrivingControls", "SteerLeft": "Drive/DriveUI/Left#Button", "SteerRight": "Drive/DriveUI/Right#Button",
+         "Accelerate": "Drive/DriveUI/Accelerate#Button", "Brake": "Drive/DriveUI/Brake#Button"}],
+        "children": [
+            pedal("Left", [0, 0], [60, 60], "#FFFFFFB3", "LEFT", [0, 0]),
+            pedal("Right", [0, 0], [220, 60], "#FFFFFFB3", "RIGHT", [0, 0]),
+            pedal("Brake", [1, 0], [-220, 60], "#D9534FB3", "BRAKE", [1, 0]),
+            pedal("Accelerate", [1, 0], [-60, 60], "#5CB85CB3", "GAS", [1, 0]),
+            pill_button("Exit", [24, -24], "GET OUT"),
+            pill_button("Siren", [24, -96], "SIREN", "#2F5FA8E6", active=False)]}
+    car = {"name": "PoliceCar", "prefab": "prefabs/vehicles/PoliceCar.json", "position": [116.5, 0.05, -128],
+           "overrides": {"#Rigidbody": {"isKinematic": True}, "#CarController": {"enabled": False,
+                         "controls": "Drive/DriveUI#DrivingControls", "engineSound": "Drive/PoliceCar/Engine#AudioSource"}},
+           "components": [
+               {"type": "AudioSource", "enabled": False, "clip": "sounds/siren.wav", "loop": True, "playOnAwake": True,
+                "volume": 0.6},
+               {"type": "CarEnterExit", "Car": "Drive/PoliceCar", "vehicleController": "Drive/PoliceCar#CarController",
+                "vehicleCamera": "DriveCamera#DrivingCamera", "vehicleCanvas": "Drive/DriveUI",
+                "PlayerPosition": "Drive/PoliceCar/ExitMark", "CarExitButton": "Drive/DriveUI/Exit#Button",
+                "IsPoliceCar": True, "SirenButton": "Drive/DriveUI/Siren#Button",
+                "asource": "Drive/PoliceCar/Engine#AudioSource"}],
+           "children": [
+               {"name": "ExitMark", "position": [-2.2, -0.05, 0.3], "rotation": [0, -90, 0]},
+               {"name": "Engine", "components": [{"type": "AudioSource", "enabled": False, "clip": "sounds/engine.wav",
+                                                  "loop": True, "playOnAwake": True, "volume": 0.5}]}]}
+    board = {"name": "CarDoor", "position": [114, 0, -127.7], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.4, 2, 3]},
+        {"type": "WaitTrigger", "Interacted": True,
+         "TriggerEvents": [{"target": "Drive/PoliceCar#CarEnterExit", "call": "CarEnterExit.EnterCar"},
+                           {"target": "Drive/Lines/Siren", "call": "GameObject.SetActive", "arg": True}]},
+        {"type": "GuideTarget", "Objective": "Get in the police car", "ActionLabel": "DRIVE"}]}
+    forecourt = {"name": "Forecourt", "children": [
+        box("Terminal", [120, 5, 149], [44, 10, 2], "wall_light", collider=True),
+        box("Glass", [120, 4, 147.9], [30, 6, 0.1], "glass", shadows=False),
+        box("Canopy", [120, 6.2, 143], [34, 0.3, 10], "steel"),
+        box("Sign", [120, 8.6, 147.8], [12, 1.4, 0.1], "sign_green", shadows=False),
+        box("Kerb", [120, 0.08, 141], [34, 0.16, 0.3], "pavement"),
+        box("Bay", [120, 0.02, 136], [12, 0.01, 8], "hazard_stripes", shadows=False)]}
+    arrive = {"name": "DropOff", "position": [120, 1.5, 136], "components": [
+        {"type": "BoxCollider", "isTrigger": True, "size": [12, 3, 8]},
+        {"type": "WaitTrigger",
+         "TriggerEvents": [{"target": "Drive/Lines/Siren", "call": "GameObject.SetActive", "arg": False},
+                           {"target": "Drive/Lines/Arrived", "call": "GameObject.SetActive", "arg": True},
+                           {"target": "Drive/Arrived", "call": "GameObject.SetActive", "arg": True}],
+         "mideventwait": 1.5,
+         "MidEvent": [{"target": "Drive/PoliceCar#CarEnterExit", "call": "CarEnterExit.ExitCar"}]},
+        {"type": "GuideTarget", "Objective": "Drive to the airport with the siren on", "BeaconHeight": 3}]}
+    home = {"name": "Home", "children": [
+        box("House", [104, 3, -128], [8, 6, 10], "building_sand", collider=True),
+        box("Roof", [104, 6.4, -128], [8.6, 0.8, 10.6], "building_brick"),
+        box("Door", [108.05, 1.1, -128], [0.1, 2.2, 1.2], "wood_desk"),
+        box("Path", [110, 0.015, -128], [4, 0.01, 1.6], "pavement", shadows=False)]}
+    lines = {"name": "Lines", "children": [
+        {"name": "Siren", "active": False, "components": [{"type": "Dialogue", "_Dialogue": "Control: you're needed at the airport. Siren on, and drive north up the avenue!"}]},
+        {"name": "Arrived", "active": False, "components": [{"type": "Dialogue", "_Dialogue": "Right on time. Park at the terminal and head inside."}]}]}
+    marks = {"name": "Marks", "children": [
+        {"name": "South", "position": [120, 0, -60]}, {"name": "Middle", "position": [120, 0, 40]},
+        {"name": "North", "position": [120, 0, 118]}]}
+    start = {"name": "Start", "position": [112.8, 0, -127.7], "rotation": [0, 90, 0]}
+    return {"name": "Drive", "active": False, "children": [start, home, car, board, forecourt, arrive, lines, marks,
+                                                            {"name": "Arrived", "active": False}, ui]}
 
 
 def city():
@@ -343,7 +447,7 @@ def city():
     control = {"name": "TrafficControl", "components": [
         {"type": "TrafficGameControl", "drivingCamera": "DriveCamera#DrivingCamera"}]}
     return {"name": "City", "children": [streets(), hijackers(), buildings(), lights(), traffic(), parked(),
-                                          cam, control, chase_ui(), level]}
+                                          cam, control, chase_ui(), level, drive()]}
 
 
 def write(path, obj):
@@ -353,4 +457,5 @@ def write(path, obj):
 
 if __name__ == "__main__":
     write("prefabs/vehicles/Car.json", car_prefab())
+    write("prefabs/vehicles/PoliceCar.json", police_car_prefab())
     write("prefabs/stages/City.json", city())
