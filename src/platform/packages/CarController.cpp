@@ -32,6 +32,7 @@ void CarController::OnDisable() {
   throttle_ = 0;
   steering_ = 0;
   brake_ = false;
+  hold_ = false;
   steerAngle_ = 0;
   if (RaycastVehicle* wheels = gameObject().GetComponent<RaycastVehicle>())
     wheels->SetControls(0, brakeForce, 0);
@@ -43,6 +44,7 @@ void CarController::Update() {
   RaycastVehicle& wheels = *gameObject().GetComponent<RaycastVehicle>();
   const float dt = Time::deltaTime();
   if (const DrivingControls* c = controls.Get()) {
+    hold_ = false;
     throttle_ = c->Throttle();
     steering_ = c->Steering();
     brake_ = c->Braking();
@@ -54,7 +56,9 @@ void CarController::Update() {
 
   float force = 0;
   float brake = 0;
-  if (brake_) {
+  if (hold_) {
+    brake = brakeForce;
+  } else if (brake_) {
     // The brake stops the car first; held at a standstill it backs away.
     if (speed > kReverseBelow)
       brake = brakeForce;
@@ -78,9 +82,17 @@ void CarController::Update() {
 }
 
 void CarController::SetInput(float throttle, float steering, bool brake) {
+  hold_ = false;
   throttle_ = std::clamp(throttle, -1.0f, 1.0f);
   steering_ = std::clamp(steering, -1.0f, 1.0f);
   brake_ = brake;
+}
+
+void CarController::Hold() {
+  throttle_ = 0;
+  steering_ = 0;
+  brake_ = false;
+  hold_ = true;
 }
 
 float CarController::Speed() const {

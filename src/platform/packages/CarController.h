@@ -46,6 +46,9 @@ class CarController final : public Component {
   /// An AI driver's wishes for the next steps: throttle -1..1 (negative reverses), steering
   /// -1..1 (positive right), brake.
   void SetInput(float throttle, float steering, bool brake);
+  /// Stands on the brakes until the next SetInput (a brake that never turns into reverse: a
+  /// driver waiting in a queue or parked at the end of the road).
+  void Hold();
   /// Speed along the car's forward axis in m/s (negative reversing).
   float Speed() const;
   /// The steering angle of the front wheels now, in degrees.
@@ -62,6 +65,7 @@ class CarController final : public Component {
   float throttle_ = 0;
   float steering_ = 0;
   bool brake_ = false;
+  bool hold_ = false;
   float steerAngle_ = 0;
   bool reportedMissing_ = false;
   float upsetSeconds_ = 0;

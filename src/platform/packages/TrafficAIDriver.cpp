@@ -21,6 +21,8 @@ namespace {
 constexpr float kFullLock = 30;
 // Share of the cruising speed kept in the sharpest bend.
 constexpr float kBendSpeed = 0.45f;
+// Metres a waiting car adds to the road it keeps clear ahead.
+constexpr float kWaitingMargin = 3;
 }  // namespace
 
 void TrafficAIDriver::OnEnable() { target_ = -1; }
@@ -34,7 +36,7 @@ void TrafficAIDriver::Update() {
       Debug::Log("TrafficAIDriver on \"" + gameObject().Path() + "\": no " +
                  (!car ? "CarController" : "lane") + " to drive; the car stays parked");
     reportedMissing_ = true;
-    if (car) car->SetInput(0, 0, true);
+    if (car) car->Hold();
     return;
   }
   const Transform& t = transform();
@@ -43,7 +45,7 @@ void TrafficAIDriver::Update() {
   if (std::hypot(local.x, local.z) < arriveRadius) {
     const int next = lane->Next(target_);
     if (next < 0) {
-      car->SetInput(0, 0, true);  // the end of an open lane: park there
+      car->Hold();  // the end of an open lane: park there
       return;
     }
     target_ = next;
@@ -56,7 +58,7 @@ void TrafficAIDriver::Update() {
   const float speed = car->Speed();
   held_ = WayBlocked(*car, speed);
   if (held_) {
-    car->SetInput(0, steering, true);
+    car->Hold();
     return;
   }
   const float throttle = MathUtil::Clamp01((wanted - speed) * 0.5f);
@@ -66,7 +68,8 @@ void TrafficAIDriver::Update() {
 bool TrafficAIDriver::WayBlocked(CarController& car, float speed) const {
   const Transform& t = car.transform();
   const Quat rotation = t.rotation();
-  const float reach = stopDistance + std::max(speed, 0.0f) * 1.0f;
+  // A car already waiting looks a little further, so that it does not creep up in steps.
+  const float reach = stopDistance + std::max(speed, 0.0f) * 1.0f + (held_ ? kWaitingMargin : 0.0f);
   const Vec3 centre = t.position() + rotation.Rotate({0, 0.9f, bumper + reach * 0.5f});
   QueryOptions options;
   options.ignore = &gameObject();
