@@ -273,7 +273,7 @@ def chase_ui():
             dot("You", "#FFFFFF", 14)]}
     return {"name": "ChaseUI", "active": False, "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 5}],
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": -1}],
         "children": [radar, bar, timer, warning]}
 
 
@@ -377,7 +377,7 @@ def drive():
     """Level 1's drive: from the officer's home street up avenue 120 to the airport's forecourt."""
     ui = {"name": "DriveUI", "active": False, "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
-        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": 6},
+        {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": -1},
         {"type": "DrivingControls", "SteerLeft": "Drive/DriveUI/Left#Button", "SteerRight": "Drive/DriveUI/Right#Button",
          "Accelerate": "Drive/DriveUI/Accelerate#Button", "Brake": "Drive/DriveUI/Brake#Button"}],
         "children": [
