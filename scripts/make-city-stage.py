@@ -62,6 +62,32 @@ def police_car_prefab():
     return car
 
 
+def bike_prefab():
+    """A motorbike on the same controller: four wheels set close together under a narrow body (two
+    of them hidden inside the visible ones), leaning into the turns."""
+    def wheel(name, z):
+        return {"name": name, "position": [0, 0.34, z], "rotation": [0, 0, 90], "scale": [0.66, 0.1, 0.66],
+                "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["materials/tyre.json"]}]}
+    return {"name": "Bike", "tag": "Vehicle", "components": [
+        {"type": "BoxCollider", "center": [0, 0.75, 0], "size": [0.6, 0.7, 1.9]},
+        {"type": "Rigidbody", "mass": 260},
+        {"type": "RaycastVehicle", "wheelRadius": 0.34, "mountHeight": 0.55, "suspensionRestLength": 0.25,
+         "axleFront": 0.72, "axleRear": -0.68, "halfTrack": 0.3, "rollInfluence": 0},
+        {"type": "CarController", "enabled": False, "motorForce": 1500, "brakeForce": 2600, "topSpeed": 24,
+         "maxSteerAngle": 28, "leanModel": "Body", "leanAngle": 18},
+        {"type": "NavigationMarker", "enabled": False}],
+        "children": [
+            {"name": "Body", "children": [
+                box("Frame", [0, 0.75, 0], [0.3, 0.35, 1.3], "car_red"),
+                box("Tank", [0, 0.98, 0.25], [0.36, 0.22, 0.55], "car_red"),
+                box("Seat", [0, 0.98, -0.3], [0.3, 0.1, 0.6], "car_black"),
+                box("Bars", [0, 1.18, 0.62], [0.7, 0.05, 0.05], "steel_dark"),
+                box("Lamp", [0, 1.0, 0.82], [0.18, 0.14, 0.06], "lamp_glow", shadows=False),
+                wheel("WheelF", 0.72), wheel("WheelB", -0.68)]},
+            {"name": "Saddle", "position": [0, 0.55, -0.3]},
+            {"name": "ExitMark", "position": [-1.2, -0.05, 0]}]}
+
+
 def colour(name, material, extra=None):
     o = {"Body#MeshRenderer": {"materials": [f"materials/{material}.json"]},
          "Cabin#MeshRenderer": {"materials": [f"materials/{material}.json"]}}
@@ -458,4 +484,5 @@ def write(path, obj):
 if __name__ == "__main__":
     write("prefabs/vehicles/Car.json", car_prefab())
     write("prefabs/vehicles/PoliceCar.json", police_car_prefab())
+    write("prefabs/vehicles/Bike.json", bike_prefab())
     write("prefabs/stages/City.json", city())

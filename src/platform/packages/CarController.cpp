@@ -76,7 +76,9 @@ void CarController::Update() {
   }
   wheels.SetControls(force, brake, steerAngle_ * MathUtil::kDeg2Rad);
   if (GameObject* lean = leanModel.Get())
-    lean->transform().SetLocalEulerAngles({0, 0, -steering_ * pace * leanAngle});
+    // A bike leans fully from half its top speed on, and stands up as it slows.
+    lean->transform().SetLocalEulerAngles(
+        {0, 0, -steering_ * MathUtil::Clamp01(2 * pace) * leanAngle});
   Recover(wheels, dt);
   FollowSpeed(speed);
 }

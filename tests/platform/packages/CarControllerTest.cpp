@@ -162,6 +162,30 @@ TEST_F(CarControllerTest, ACarWithoutItsPartsSaysSoOnceAndStaysParked) {
   }
 }
 
+TEST_F(CarControllerTest, ABikeLeansIntoItsTurnsAndStaysUpright) {
+  Start(std::string(R"({"objects": [)") + kRoad + R"(,
+      {"name": "Bike", "position": [0, 0.3, 0], "components": [
+          {"type": "BoxCollider", "center": [0, 0.75, 0], "size": [0.6, 0.7, 1.9]},
+          {"type": "Rigidbody", "mass": 260},
+          {"type": "RaycastVehicle", "wheelRadius": 0.34, "mountHeight": 0.55, "axleFront": 0.72,
+           "axleRear": -0.68, "halfTrack": 0.3, "rollInfluence": 0},
+          {"type": "CarController", "motorForce": 1500, "brakeForce": 2600, "topSpeed": 24,
+           "leanModel": "Bike/Body", "leanAngle": 18}],
+       "children": [{"name": "Body"}]}]})");
+  Run(1.0);
+  CarController& bike = Get<CarController>("Bike");
+  bike.SetInput(1, 0, false);
+  Run(3.0);
+  EXPECT_GT(bike.Speed(), 6.0f);
+  bike.SetInput(0.5f, 1, false);
+  Run(1.0);
+  const Vec3 up = Find("Bike/Body").transform().rotation().Rotate({0, 1, 0});
+  EXPECT_GT(up.x, 0.1f) << "the rider leans right into a right turn";
+  EXPECT_GT(Find("Bike").transform().rotation().Rotate({0, 1, 0}).y, 0.95f)
+      << "while the body on its four wheels stays up";
+  EXPECT_EQ(Faults(), Lines{});
+}
+
 TEST_F(CarControllerTest, TheSameInputsDriveTheSamePath) {
   auto drive = [&] {
     Start(CarScene(kDrivable));
