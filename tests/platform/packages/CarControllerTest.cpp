@@ -179,7 +179,7 @@ TEST_F(CarControllerTest, ABikeLeansIntoItsTurnsAndStaysUpright) {
   EXPECT_GT(bike.Speed(), 6.0f);
   bike.SetInput(0.5f, 1, false);
   Run(1.0);
-  const Vec3 up = Find("Bike/Body").transform().rotation().Rotate({0, 1, 0});
+  const Vec3 up = Find("Bike/Body").transform().localRotation.Rotate({0, 1, 0});
   EXPECT_GT(up.x, 0.1f) << "the rider leans right into a right turn";
   EXPECT_GT(Find("Bike").transform().rotation().Rotate({0, 1, 0}).y, 0.95f)
       << "while the body on its four wheels stays up";
