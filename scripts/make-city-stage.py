@@ -30,10 +30,15 @@ def box(name, pos, scale, material, collider=False, rot=None, shadows=True):
     return o
 
 
+def model(name, glb, pos=None):
+    """A static model built by scripts/make-vehicle-models.py."""
+    o = {"name": name, "components": [{"type": "MeshRenderer", "mesh": f"models/{glb}.glb"}]}
+    if pos:
+        o["position"] = pos
+    return o
+
+
 def car_prefab():
-    def wheel(name, x, z):
-        return {"name": name, "position": [x, 0.32, z], "rotation": [0, 0, 90], "scale": [0.62, 0.12, 0.62],
-                "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["materials/tyre.json"]}]}
     return {"name": "Car", "tag": "Vehicle", "components": [
         {"type": "BoxCollider", "center": [0, 0.85, 0], "size": [1.8, 0.9, 4.2]},
         {"type": "Rigidbody", "mass": 1200},
@@ -41,33 +46,19 @@ def car_prefab():
          "axleFront": 1.35, "axleRear": -1.35, "halfTrack": 0.8},
         {"type": "CarController"},
         {"type": "NavigationMarker", "enabled": False}],
-        "children": [
-            box("Body", [0, 0.66, 0], [1.8, 0.56, 4.2], "car_white"),
-            box("Cabin", [0, 1.17, -0.25], [1.6, 0.5, 2.1], "car_white"),
-            box("Windows", [0, 1.17, -0.25], [1.62, 0.38, 2.0], "glass", shadows=False),
-            box("HeadLights", [0, 0.72, 2.11], [1.5, 0.14, 0.02], "lamp_glow", shadows=False),
-            box("TailLights", [0, 0.78, -2.11], [1.5, 0.12, 0.02], "alarm_red", shadows=False),
-            wheel("WheelFL", -0.85, 1.35), wheel("WheelFR", 0.85, 1.35),
-            wheel("WheelBL", -0.85, -1.35), wheel("WheelBR", 0.85, -1.35)]}
+        "children": [model("Model", "car_white")]}
 
 
 def police_car_prefab():
     car = car_prefab()
     car["name"] = "PoliceCar"
-    kids = car["children"]
-    kids[0]["components"][0]["materials"] = ["materials/car_white.json"]
-    kids.insert(1, box("Band", [0, 0.6, 0], [1.82, 0.2, 4.22], "police_blue"))
-    kids.append(box("LightRed", [-0.3, 1.5, -0.25], [0.5, 0.14, 0.3], "alarm_red", shadows=False))
-    kids.append(box("LightBlue", [0.3, 1.5, -0.25], [0.5, 0.14, 0.3], "screen_glow", shadows=False))
+    car["children"] = [model("Model", "police_car")]
     return car
 
 
 def bike_prefab():
     """A motorbike on the same controller: four wheels set close together under a narrow body (two
     of them hidden inside the visible ones), leaning into the turns."""
-    def wheel(name, z):
-        return {"name": name, "position": [0, 0.34, z], "rotation": [0, 0, 90], "scale": [0.66, 0.1, 0.66],
-                "components": [{"type": "MeshRenderer", "mesh": "cylinder", "materials": ["materials/tyre.json"]}]}
     return {"name": "Bike", "tag": "Vehicle", "components": [
         {"type": "BoxCollider", "center": [0, 0.75, 0], "size": [0.6, 0.7, 1.9]},
         {"type": "Rigidbody", "mass": 260},
@@ -77,20 +68,13 @@ def bike_prefab():
          "maxSteerAngle": 28, "leanModel": "Body", "leanAngle": 18},
         {"type": "NavigationMarker", "enabled": False}],
         "children": [
-            {"name": "Body", "children": [
-                box("Frame", [0, 0.75, 0], [0.3, 0.35, 1.3], "car_red"),
-                box("Tank", [0, 0.98, 0.25], [0.36, 0.22, 0.55], "car_red"),
-                box("Seat", [0, 0.98, -0.3], [0.3, 0.1, 0.6], "car_black"),
-                box("Bars", [0, 1.18, 0.62], [0.7, 0.05, 0.05], "steel_dark"),
-                box("Lamp", [0, 1.0, 0.82], [0.18, 0.14, 0.06], "lamp_glow", shadows=False),
-                wheel("WheelF", 0.72), wheel("WheelB", -0.68)]},
+            {"name": "Body", "children": [model("Model", "bike")]},
             {"name": "Saddle", "position": [0, 0.55, -0.3]},
             {"name": "ExitMark", "position": [-1.2, -0.05, 0]}]}
 
 
-def colour(name, material, extra=None):
-    o = {"Body#MeshRenderer": {"materials": [f"materials/{material}.json"]},
-         "Cabin#MeshRenderer": {"materials": [f"materials/{material}.json"]}}
+def colour(name, paint, extra=None):
+    o = {"Model#MeshRenderer": {"mesh": f"models/{paint}.glb"}}
     if extra:
         o.update(extra)
     return o
@@ -306,7 +290,7 @@ def chase_ui():
 def level8():
     start = {"name": "Start", "position": [208.5, 0, -118], "rotation": [0, 0, 0]}
     player_car = {"name": "PlayerCar", "prefab": "prefabs/vehicles/Car.json", "position": [203, 0.05, -112],
-                  "overrides": colour("", "police_blue", {"#Rigidbody": {"isKinematic": True}}),
+                  "overrides": colour("", "car_blue", {"#Rigidbody": {"isKinematic": True}}),
                   "components": [
                       {"type": "TrafficAIDriver", "enabled": False, "lane": "Traffic/Lane0#TrafficLane"},
                       {"type": "VehicleParts", "Door": "Level8/PlayerCar/Door", "DoorHandle": "Level8/PlayerCar/Handle",
@@ -331,11 +315,10 @@ def level8():
         "children": [{"name": "NoButton", "active": False, "components": [{"type": "Button"}]}]}
     gangster_car = {"name": "GangsterCar", "prefab": "prefabs/vehicles/Car.json", "tag": "EnemyCar",
                     "position": [203, 0.05, -78],
-                    "overrides": colour("", "car_black", {"#CarController": {"topSpeed": 12}}),
+                    "overrides": colour("", "gangster_car", {"#CarController": {"topSpeed": 12}}),
                     "components": [{"type": "TrafficAIDriver", "enabled": False, "lane": "Traffic/Getaway#TrafficLane",
                                     "cruiseSpeed": 6.5, "stopDistance": 3}],
                     "children": [
-                        box("Stripe", [0, 1.43, -0.25], [0.3, 0.02, 2.1], "alarm_red", shadows=False),
                         {"name": "RamZone", "components": [
                             {"type": "BoxCollider", "isTrigger": True, "center": [0, 0.85, 0], "size": [2.3, 1.2, 4.9]},
                             {"type": "AICarHealth", "AiCarHealth": 1, "AICarHealSlider": "ChaseUI/CarHealth#Slider",
@@ -432,7 +415,8 @@ def drive():
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.4, 2, 3]},
         {"type": "WaitTrigger", "Interacted": True,
          "TriggerEvents": [{"target": "Drive/PoliceCar#CarEnterExit", "call": "CarEnterExit.EnterCar"},
-                           {"target": "Drive/Lines/Siren", "call": "GameObject.SetActive", "arg": True}]},
+                           {"target": "Drive/Lines/Siren", "call": "GameObject.SetActive", "arg": True},
+                           {"target": "Drive/DropOff", "call": "GameObject.SetActive", "arg": True}]},
         {"type": "GuideTarget", "Objective": "Get in the police car", "ActionLabel": "DRIVE"}]}
     forecourt = {"name": "Forecourt", "children": [
         box("Terminal", [120, 5, 149], [44, 10, 2], "wall_light", collider=True),
@@ -441,7 +425,7 @@ def drive():
         box("Sign", [120, 8.6, 147.8], [12, 1.4, 0.1], "sign_green", shadows=False),
         box("Kerb", [120, 0.08, 141], [34, 0.16, 0.3], "pavement"),
         box("Bay", [120, 0.02, 136], [12, 0.01, 8], "hazard_stripes", shadows=False)]}
-    arrive = {"name": "DropOff", "position": [120, 1.5, 136], "components": [
+    arrive = {"name": "DropOff", "active": False, "position": [120, 1.5, 136], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [12, 3, 8]},
         {"type": "WaitTrigger",
          "TriggerEvents": [{"target": "Drive/Lines/Siren", "call": "GameObject.SetActive", "arg": False},
