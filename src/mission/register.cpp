@@ -2,7 +2,9 @@
 #include "mission/AIPosition.h"
 #include "mission/Activity.h"
 #include "mission/ActivityManager.h"
+#include "mission/BikeEnterExit.h"
 #include "mission/CameraLookAt.h"
+#include "mission/CarEnterExit.h"
 #include "mission/ChangeCameraViews.h"
 #include "mission/Dialogue.h"
 #include "mission/DialogueManager.h"
@@ -26,6 +28,7 @@
 #include "mission/RotateObjectSimple.h"
 #include "mission/RotateTyre.h"
 #include "mission/Rotator.h"
+#include "mission/SitInVehicle.h"
 #include "mission/Slided.h"
 #include "mission/StartTimer.h"
 #include "mission/Texting.h"
@@ -48,6 +51,9 @@ void RegisterMissionTypes(TypeRegistry& registry) {
   registry.Add<Dialogue>("Dialogue");
   registry.Add<DialogueManager>("DialogueManager");
   registry.Add<MyTimer>("MyTimer");
+  registry.Add<CarEnterExit>("CarEnterExit");
+  registry.Add<BikeEnterExit>("BikeEnterExit");
+  registry.Add<SitInVehicle>("SitInVehicle");
   registry.Add<StartTimer>("StartTimer");
   registry.Add<Texting>("Texting");
   registry.Add<TimelineController>("TimelineController");

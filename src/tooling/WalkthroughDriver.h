@@ -31,6 +31,18 @@
 //                                         OnScreenJoystick, dragging its knob toward the object
 //                                         and lifting the finger at the end (fails when the scene
 //                                         shows no joystick or the press does not reach it)
+//   {"drive": PATH, "radius"?: R}         drive the car that the on-screen driving controls
+//                                         drive until within R metres (default 6, flat) of the
+//                                         object: one finger holds accelerate (lifted to coast
+//                                         near the target), another presses steer-left or
+//                                         steer-right while the object lies off the bonnet;
+//                                         both lift at the end (default within kDriveTimeout)
+//   {"brake": true}                       hold the brake until the driven car stands (< 0.5
+//                                         m/s), then lift the finger (default within 10 s)
+//   {"expectSpeed": PATH, "below"?: V, "above"?: V}   the CarController on the object is
+//                                         slower than / faster than V m/s
+//   {"expectDistance": PATH, "to": PATH, "below"?: D, "above"?: D}   the two objects are
+//                                         closer than / further apart than D metres (flat)
 //   {"waitActive": PATH}                  until the object is active in the hierarchy
 //   {"waitText": PATH, "contains"|"equals": T}   until the object's Text shows T
 //   {"wait": S}                           let S seconds of game time pass
@@ -67,10 +79,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/core/Object.h"
 #include "platform/math/Math.h"
 
 namespace cp {
 
+class Button;
+class CarController;
+class DrivingControls;
 class Engine;
 class GameObject;
 
@@ -78,8 +94,9 @@ class WalkthroughDriver {
  public:
   static constexpr double kStep = 1.0 / 60.0;
   static constexpr uint64_t kDefaultSeed = 1;
-  static constexpr double kWaitTimeout = 10;  // game seconds a wait step waits by default
-  static constexpr double kWalkTimeout = 30;  // game seconds a walk may take by default
+  static constexpr double kWaitTimeout = 10;   // game seconds a wait step waits by default
+  static constexpr double kWalkTimeout = 30;   // game seconds a walk may take by default
+  static constexpr double kDriveTimeout = 90;  // game seconds a drive may take by default
   static constexpr const char* kFirstScene = "Splash";
   static constexpr double kBootSeconds = 0.5;  // splash time before a level starts
   static constexpr int kJoystickFinger = 1;    // the pointer walkTo steers with (taps use 0)
@@ -142,6 +159,10 @@ class WalkthroughDriver {
   Outcome Type(const nlohmann::json& args, double within, std::string& detail);
   Outcome Key(const nlohmann::json& args, double within, std::string& detail);
   Outcome WalkTo(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Drive(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Brake(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectSpeed(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectDistance(const nlohmann::json& args, double within, std::string& detail);
   Outcome Wait(const nlohmann::json& args, double within, std::string& detail);
   Outcome CloseAdvert(const nlohmann::json& args, double within, std::string& detail);
   Outcome Screenshot(const nlohmann::json& args, double within, std::string& detail);
@@ -163,6 +184,10 @@ class WalkthroughDriver {
   /// Presses the object at its screen centre, holds for `seconds` of game time and releases.
   Outcome Press(const std::string& path, double within, double seconds, std::string& detail);
   GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
+  /// The driving controls on screen and the car they drive; false with `detail` if none.
+  bool DrivenCar(Ref<DrivingControls>& controls, Ref<CarController>& car, std::string& detail);
+  /// Where a finger presses `pedal`; false with `detail` when it is not there to press.
+  bool PedalCentre(const Ref<Button>& pedal, Vec2& centre, std::string& detail);
   /// Ok once `check` is true within `within` seconds (clearing `detail`), else Failed.
   Outcome Holds(double within, std::string& detail, const std::function<bool()>& check);
   Outcome ActiveIs(const std::string& path, bool wanted, double within, std::string& detail);

@@ -67,6 +67,61 @@ TEST_F(AudioTest, SourcesPlayOnTheirOwnChannelsAndStopAlone) {
   engine_->SetAudioBackend(std::make_unique<SilentAudioBackend>());
 }
 
+TEST_F(AudioTest, PitchPicksTheNearestRungAndALoopingSoundGoesOnAtTheNewPitch) {
+  struct Case {
+    const char* name;
+    float pitch;
+    int step;
+  } cases[] = {{"normal", 1, 0},
+               {"an octave up", 2, 6},
+               {"an octave down", 0.5f, -6},
+               {"a little sharp", 1.04f, 0},
+               {"two semitones", 1.12f, 1},
+               {"far too high", 100, 12},
+               {"zero", 0, 0},
+               {"negative", -2, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MixerAudioBackend::PitchStep(c.pitch), c.step);
+  }
+  std::string error;
+  std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::Open(dir_.Path(), error);
+  if (!mixer) GTEST_SKIP() << "no SDL audio on this machine: " << error;
+  MixerAudioBackend* m = mixer.get();
+  engine_->SetAudioBackend(std::move(mixer));
+  Source("Music").SetPitch(1.5f);
+  Source("Music").Play();
+  EXPECT_TRUE(Source("Music").isPlaying());
+  for (float pitch : {0.8f, 1.8f, 1.0f, 0.3f}) {
+    Source("Music").SetPitch(pitch);
+    EXPECT_TRUE(Source("Music").isPlaying()) << pitch;
+    EXPECT_EQ(m->PlayingChannels(), 1) << "the new rung replaces the old one on its channel";
+  }
+  Source("Music").Stop();
+  EXPECT_EQ(m->PlayingChannels(), 0);
+  engine_->SetAudioBackend(std::make_unique<SilentAudioBackend>());
+}
+
+TEST_F(AudioTest, ASourcesPitchIsKeptInRangeAndGoesWithEveryPlay) {
+  auto silent = std::make_unique<SilentAudioBackend>();
+  SilentAudioBackend* s = silent.get();
+  engine_->SetAudioBackend(std::move(silent));
+  AudioSource& music = Source("Music");
+  EXPECT_EQ(s->PitchOf(music.Handle()), 1.0f) << "normal until set";
+  music.SetPitch(10);
+  EXPECT_EQ(music.pitch, 4.0f);
+  EXPECT_EQ(s->PitchOf(music.Handle()), 4.0f);
+  music.SetPitch(0.01f);
+  EXPECT_EQ(music.pitch, 0.25f);
+  music.pitch = 1.5f;  // as scene data sets it
+  music.Play();
+  ASSERT_FALSE(s->Events().empty());
+  EXPECT_EQ(s->Events().back().what, "play");
+  EXPECT_EQ(s->Events().back().pitch, 1.5f);
+  EXPECT_EQ(s->PitchOf(Source("Beeper").Handle()), 1.0f) << "each source has its own";
+  engine_->SetAudioBackend(std::make_unique<SilentAudioBackend>());
+}
+
 TEST_F(AudioTest, TheMixerDecodesTheOggMusicAndStings) {
   std::string error;
   std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::Open(dir_.Path(), error);

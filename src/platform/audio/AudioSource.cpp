@@ -7,8 +7,22 @@
 #include "platform/core/TypeRegistry.h"
 
 namespace cp {
+namespace {
+constexpr float kMinPitch = 0.25f;
+constexpr float kMaxPitch = 4;
+void SetPitchOf(AudioSource& source, float pitch) { source.SetPitch(pitch); }
+}  // namespace
 
-void AudioSource::Play() { Engine::Current().Audio().Play(Handle(), clip.get(), loop, volume); }
+void AudioSource::Play() {
+  AudioBackend& audio = Engine::Current().Audio();
+  audio.SetPitch(Handle(), std::clamp(pitch, kMinPitch, kMaxPitch));
+  audio.Play(Handle(), clip.get(), loop, volume);
+}
+
+void AudioSource::SetPitch(float value) {
+  pitch = std::clamp(value, kMinPitch, kMaxPitch);
+  Engine::Current().Audio().SetPitch(Handle(), pitch);
+}
 
 void AudioSource::Stop() { Engine::Current().Audio().Stop(Handle()); }
 
@@ -37,6 +51,8 @@ void AudioSource::Describe(TypeBuilder<AudioSource>& t) {
       .Field("playOnAwake", &AudioSource::playOnAwake)  // starts when enabled
       .Field("loop", &AudioSource::loop)                // repeats until stopped
       .Field("volume", &AudioSource::volume)            // 0..1, default 1
+      .Field("pitch", &AudioSource::pitch)              // 1 normal, 0.25..4: speed and pitch
+      .Setter("pitch", &SetPitchOf)
       .Op("Play", &AudioSource::Play)
       .Op("Stop", &AudioSource::Stop);
 }

@@ -11,6 +11,10 @@ class AudioSource final : public Component {
   bool playOnAwake = false;
   bool loop = false;
   float volume = 1;
+  float pitch = 1;  // 1 normal; 2 an octave higher and twice as fast; 0.5 an octave lower
+
+  /// Sets the pitch, at once for what plays now (kept between 0.25 and 4).
+  void SetPitch(float value);
 
   /// Plays `clip` from the beginning (restarting it if it was playing).
   void Play();

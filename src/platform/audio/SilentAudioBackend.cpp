@@ -8,7 +8,7 @@
 namespace cp {
 
 void SilentAudioBackend::Play(ObjectHandle source, const AudioClip* clip, bool loop, float volume) {
-  events_.push_back({"play", clip ? clip->path : "", source, loop, volume});
+  events_.push_back({"play", clip ? clip->path : "", source, loop, volume, PitchOf(source)});
   std::erase_if(voices_, [&](const Voice& v) { return v.source == source; });
   if (!clip) return;
   double length = loop || clip->duration <= 0 ? 0 : clip->duration;
@@ -33,6 +33,19 @@ bool SilentAudioBackend::IsPlaying(ObjectHandle source) const {
 
 void SilentAudioBackend::SetMasterVolume(float volume) {
   events_.push_back({"volume", "", {}, false, volume});
+}
+
+void SilentAudioBackend::SetPitch(ObjectHandle source, float pitch) {
+  if (PitchOf(source) == pitch) return;
+  std::erase_if(pitches_, [&](const auto& p) { return p.first == source; });
+  pitches_.emplace_back(source, pitch);
+  events_.push_back({"pitch", "", source, false, 1, pitch});
+}
+
+float SilentAudioBackend::PitchOf(ObjectHandle source) const {
+  for (const auto& [s, pitch] : pitches_)
+    if (s == source) return pitch;
+  return 1;
 }
 
 }  // namespace cp

@@ -18,6 +18,9 @@ class AudioBackend {
   /// Plays `clip` once, alongside whatever the source plays.
   virtual void PlayOneShot(ObjectHandle source, const AudioClip* clip, float volume) = 0;
   virtual bool IsPlaying(ObjectHandle source) const = 0;
+  /// Plays the voice of `source` faster and higher (pitch > 1) or slower and lower (< 1) from
+  /// now on, and whatever it plays next at the same pitch.
+  virtual void SetPitch(ObjectHandle source, float pitch) = 0;
   virtual void SetMasterVolume(float volume) = 0;
 };
 

@@ -5,9 +5,12 @@
 #include "platform/core/Debug.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/navigation/NavMeshObstacle.h"
+#include "platform/packages/CarController.h"
 #include "platform/packages/NavigationMarker.h"
 #include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/packages/ThirdPersonUserInput.h"
+#include "platform/packages/TrafficAIDriver.h"
+#include "platform/packages/VehicleParts.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 
@@ -59,6 +62,14 @@ void VehicleEntryDriver::Describe(TypeBuilder<VehicleEntryDriver>& t) {
   t.Field("playerCamera", &VehicleEntryDriver::playerCamera)         // on-foot camera object
       .Field("playerControls", &VehicleEntryDriver::playerControls)  // on-foot control panel
       .Field("carControls", &VehicleEntryDriver::carControls)        // driving control panel
+      .Field("parts", &VehicleEntryDriver::parts)                    // boarded vehicle's parts
+      .Field("aiDriver", &VehicleEntryDriver::aiDriver)              // its AI driver
+      .Field("controller", &VehicleEntryDriver::controller)          // its car or bike control
+      .Field("door", &VehicleEntryDriver::door)                      // its door (cars)
+      .Field("doorHandle", &VehicleEntryDriver::doorHandle)          // its handle zone
+      .Field("seatPoint", &VehicleEntryDriver::seatPoint)            // its seat
+      .Field("gettingOnCar", &VehicleEntryDriver::gettingOnCar)      // boarding a car
+      .Field("gettingOnBike", &VehicleEntryDriver::gettingOnBike)    // boarding a bike
       .Op("SetOnFoot", &VehicleEntryDriver::SetOnFoot)
       .Op("ShowDrivingView", &VehicleEntryDriver::ShowDrivingView)
       .Op("ShowOnFootView", &VehicleEntryDriver::ShowOnFootView);

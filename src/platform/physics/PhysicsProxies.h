@@ -13,6 +13,7 @@ namespace cp {
 
 class Collider;
 class GameObject;
+class RaycastVehicle;
 class Rigidbody;
 struct BodyProxy;
 struct ColliderProxy;
@@ -59,6 +60,17 @@ struct BodyProxy {
   float friction = 0.5f;
   bool gravity = true;
   btTransform written = btTransform::getIdentity();  // pose last exchanged with the transform
+};
+
+/// Bullet's raycast vehicle on a registered body, rebuilt whenever that body is rebuilt.
+struct VehicleProxy {
+  RaycastVehicle* vehicle = nullptr;
+  ObjectHandle handle;
+  bool removed = false;
+  btRigidBody* chassis = nullptr;  // the body the action was built on; null when not built
+  std::unique_ptr<btRaycastVehicle::btVehicleTuning> tuning;
+  std::unique_ptr<btVehicleRaycaster> raycaster;
+  std::unique_ptr<btRaycastVehicle> action;
 };
 
 }  // namespace cp

@@ -12,6 +12,7 @@
 #include "platform/physics/Collider2D.h"
 #include "platform/physics/PhysicsProxies.h"
 #include "platform/physics/PhysicsUtil.h"
+#include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/Rigidbody.h"
 
 namespace cp {
@@ -70,6 +71,8 @@ PhysicsWorld::PhysicsWorld() {
 }
 
 PhysicsWorld::~PhysicsWorld() {
+  for (auto& v : vehicles_) DropVehicle(*v);
+  vehicles_.clear();
   for (auto& b : bodies_) DropBody(*b);
   for (auto& c : colliders_) DropCollider(*c);
   bodies_.clear();
@@ -174,6 +177,9 @@ std::vector<Collider*> PhysicsWorld::StaticColliders() const {
 
 void PhysicsWorld::DropBody(BodyProxy& b) {
   if (b.rigid) {
+    // Wheels hold the chassis by pointer: they go first and come back on the rebuilt body.
+    for (auto& v : vehicles_)
+      if (v->chassis == b.rigid.get()) DropVehicle(*v);
     world_->removeRigidBody(b.rigid.get());
     // Keep what a simulated body was doing, for the rebuilt body. A body that followed its
     // transform hands on nothing: a script's teleport is no throw.
@@ -314,6 +320,7 @@ void PhysicsWorld::SyncStructure() {
   std::erase_if(bodies_, [](const std::unique_ptr<BodyProxy>& b) { return b->removed; });
   for (auto& b : bodies_)
     if (b->dirty) BuildBody(*b);
+  SyncVehicles();
 }
 
 // ---- Poses: transforms to Bullet before the step, Bullet to transforms after ----------------
@@ -367,8 +374,10 @@ void PhysicsWorld::WriteBack() {
 void PhysicsWorld::FixedStep(float dt) {
   SyncStructure();
   SyncPoses();
+  ApplyVehicleControls();
   if (!bodies_.empty()) world_->stepSimulation(dt, 0);
   WriteBack();
+  ReadVehicles();
   DeliverTriggers();
   world2D_.Step();
 }

@@ -36,9 +36,11 @@ struct btOverlapFilterCallback;
 namespace cp {
 
 class Collider;
+class RaycastVehicle;
 class Rigidbody;
 struct ColliderProxy;
 struct BodyProxy;
+struct VehicleProxy;
 
 /// What a ray cast hit.
 struct RaycastHit {
@@ -98,6 +100,10 @@ class PhysicsWorld final : public EngineService {
   void Register(Rigidbody& body);
   /// A body switched off, deactivated or destroyed leaves; its colliders become static.
   void Unregister(Rigidbody& body);
+  /// Wheels on an enabled body: they carry it while the body is dynamic.
+  void Register(RaycastVehicle& vehicle);
+  /// Wheels switched off, deactivated or destroyed leave; the chassis is a plain body again.
+  void Unregister(RaycastVehicle& vehicle);
   /// See Physics2DWorld: joining, switched off (leave follows), destroyed (silent).
   void Register(Collider2D& collider) { world2D_.Register(collider); }
   void Unregister(Collider2D& collider) { world2D_.Unregister(collider); }
@@ -118,6 +124,11 @@ class PhysicsWorld final : public EngineService {
   void BuildBody(BodyProxy& body);
   void DropBody(BodyProxy& body);
   void DropCollider(ColliderProxy& collider);
+  void SyncVehicles();
+  void BuildVehicle(VehicleProxy& vehicle, BodyProxy& body);
+  void DropVehicle(VehicleProxy& vehicle);
+  void ApplyVehicleControls();
+  void ReadVehicles();
   const GameObject* DriverOf(const GameObject& object) const;
   std::vector<Collider*> Overlap(btCollisionShape& shape, Vec3 center, Quat rotation,
                                  const QueryOptions& options);
@@ -131,6 +142,7 @@ class PhysicsWorld final : public EngineService {
   Vec3 gravity_{0, -9.81f, 0};
   std::vector<std::unique_ptr<ColliderProxy>> colliders_;  // registration order
   std::vector<std::unique_ptr<BodyProxy>> bodies_;         // registration order
+  std::vector<std::unique_ptr<VehicleProxy>> vehicles_;    // registration order
   std::unordered_map<const GameObject*, int> drivers_;     // object -> number of drivers
   bool structureDirty_ = false;
   TriggerPairs pairs_;

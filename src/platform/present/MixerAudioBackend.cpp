@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/Debug.h"
 #include "platform/storage/Asset.h"
@@ -11,6 +12,36 @@
 namespace cp {
 namespace {
 constexpr int kChannels = 32;
+constexpr int kStepsPerOctave = 6;
+constexpr int kMaxStep = 2 * kStepsPerOctave;
+
+// `chunk` played `rate` times as fast: every output frame reads the source at rate × its index,
+// between two frames by linear interpolation. Only 16-bit samples are resampled.
+std::vector<unsigned char> Resample(const Mix_Chunk& chunk, double rate) {
+  int frequency = 0;
+  int channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  if ((format != AUDIO_S16SYS) || channels <= 0 || rate <= 0) return {};
+  const auto* in = reinterpret_cast<const Sint16*>(chunk.abuf);
+  const size_t frames = chunk.alen / (sizeof(Sint16) * static_cast<size_t>(channels));
+  if (frames < 2) return {};
+  const auto outFrames = static_cast<size_t>(static_cast<double>(frames - 1) / rate) + 1;
+  std::vector<unsigned char> bytes(outFrames * static_cast<size_t>(channels) * sizeof(Sint16));
+  auto* out = reinterpret_cast<Sint16*>(bytes.data());
+  const auto ch = static_cast<size_t>(channels);
+  for (size_t f = 0; f < outFrames; ++f) {
+    const double at = static_cast<double>(f) * rate;
+    const auto i = std::min(static_cast<size_t>(at), frames - 2);
+    const double t = std::min(at - static_cast<double>(i), 1.0);
+    for (size_t c = 0; c < ch; ++c) {
+      const double a = in[i * ch + c];
+      const double b = in[(i + 1) * ch + c];
+      out[f * ch + c] = static_cast<Sint16>(std::lround(a + (b - a) * t));
+    }
+  }
+  return bytes;
+}
 int MixVolume(float v) {
   return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
@@ -32,6 +63,7 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::filesystem::path
   Mix_AllocateChannels(kChannels);
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(std::move(assetsRoot)));
   backend->owners_.resize(kChannels);
+  backend->channels_.resize(kChannels);
   return backend;
 }
 
@@ -39,13 +71,30 @@ MixerAudioBackend::~MixerAudioBackend() {
   Mix_HaltChannel(-1);
   for (auto& [path, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
+  // The copies' samples belong to us; freeing the chunk leaves them alone.
+  for (auto& [key, copy] : pitched_)
+    if (copy.chunk) Mix_FreeChunk(copy.chunk);
   Mix_CloseAudio();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip* clip) {
+Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip* clip, int step) {
   if (!clip) return nullptr;
+  if (step != 0) {
+    Mix_Chunk* original = Chunk(clip, 0);
+    if (!original) return nullptr;
+    auto [it, made] = pitched_.try_emplace({clip->path, step});
+    if (made) {
+      it->second.samples =
+          Resample(*original, std::exp2(static_cast<double>(step) / kStepsPerOctave));
+      if (!it->second.samples.empty())
+        it->second.chunk = Mix_QuickLoad_RAW(it->second.samples.data(),
+                                             static_cast<Uint32>(it->second.samples.size()));
+    }
+    // A format we cannot resample plays at its own pitch.
+    return it->second.chunk ? it->second.chunk : original;
+  }
   if (auto it = chunks_.find(clip->path); it != chunks_.end()) return it->second;
   Mix_Chunk* chunk = Mix_LoadWAV((root_ / clip->path).string().c_str());
   if (!chunk)
@@ -55,12 +104,44 @@ Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip* clip) {
 
 void MixerAudioBackend::Play(ObjectHandle source, const AudioClip* clip, bool loop, float volume) {
   Stop(source);
-  Mix_Chunk* chunk = Chunk(clip);
+  int step = 0;
+  for (const auto& [s, rung] : steps_)
+    if (s == source) step = rung;
+  Mix_Chunk* chunk = Chunk(clip, step);
   if (!chunk) return;
   const int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (channel < 0 || channel >= kChannels) return;
   Mix_Volume(channel, MixVolume(volume));
   owners_[static_cast<size_t>(channel)] = source;
+  channels_[static_cast<size_t>(channel)] = {source, clip, loop, step};
+}
+
+int MixerAudioBackend::PitchStep(float pitch) {
+  if (!(pitch > 0)) return 0;
+  const long step = std::lround(std::log2(static_cast<double>(pitch)) * kStepsPerOctave);
+  return static_cast<int>(
+      std::clamp(step, -static_cast<long>(kMaxStep), static_cast<long>(kMaxStep)));
+}
+
+int MixerAudioBackend::ChannelOf(ObjectHandle source) const {
+  for (int c = 0; c < kChannels; ++c)
+    if (owners_[static_cast<size_t>(c)] == source && source.index != 0 && Mix_Playing(c)) return c;
+  return -1;
+}
+
+void MixerAudioBackend::SetPitch(ObjectHandle source, float pitch) {
+  const int step = PitchStep(pitch);
+  std::erase_if(steps_, [&](const auto& s) { return s.first == source; });
+  if (step != 0) steps_.emplace_back(source, step);
+  const int channel = ChannelOf(source);
+  if (channel < 0) return;
+  ChannelState& state = channels_[static_cast<size_t>(channel)];
+  if (state.step == step || !state.loop) return;
+  Mix_Chunk* chunk = Chunk(state.clip, step);
+  if (!chunk) return;
+  // Playing on the same channel replaces the old copy and keeps the channel's volume.
+  Mix_PlayChannel(channel, chunk, -1);
+  state.step = step;
 }
 
 void MixerAudioBackend::Stop(ObjectHandle source) {

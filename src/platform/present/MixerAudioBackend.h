@@ -2,10 +2,17 @@
 // Sound through SDL2_mixer: each audio source plays its clip on a mixer channel of its own (the
 // music player's looping clip is the music), one-shot sounds take any free channel, and the
 // master volume scales everything. Clips are decoded once and kept.
+//
+// Pitch: SDL2_mixer cannot resample a playing channel, so a source's pitch picks the nearest of
+// a ladder of copies of its clip resampled in steps of a sixth of an octave (two semitones,
+// from two octaves down to two up), made on first use and kept. A looping sound (an engine)
+// moving to another rung goes on with the new copy from the start of the loop; a sound that
+// plays once keeps its rung to the end.
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/AudioBackend.h"
@@ -26,6 +33,9 @@ class MixerAudioBackend final : public AudioBackend {
   void PlayOneShot(ObjectHandle source, const AudioClip* clip, float volume) override;
   bool IsPlaying(ObjectHandle source) const override;
   void SetMasterVolume(float volume) override;
+  void SetPitch(ObjectHandle source, float pitch) override;
+  /// The rung of the pitch ladder nearest to `pitch`: 0 normal, +6 an octave up, -6 down.
+  static int PitchStep(float pitch);
   /// Mixer channels playing now (tests use it to see that sound is really mixed).
   int PlayingChannels() const;
   /// Holds every channel (the app went to the background) or lets them go on.
@@ -33,10 +43,24 @@ class MixerAudioBackend final : public AudioBackend {
 
  private:
   explicit MixerAudioBackend(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
-  Mix_Chunk* Chunk(const AudioClip* clip);
+  Mix_Chunk* Chunk(const AudioClip* clip, int step = 0);
+  int ChannelOf(ObjectHandle source) const;
+  struct Resampled {
+    std::vector<unsigned char> samples;
+    Mix_Chunk* chunk = nullptr;
+  };
+  struct ChannelState {
+    ObjectHandle owner;  // the source whose clip it plays
+    const AudioClip* clip = nullptr;
+    bool loop = false;
+    int step = 0;
+  };
   std::filesystem::path root_;
   std::map<std::string, Mix_Chunk*> chunks_;
+  std::map<std::pair<std::string, int>, Resampled> pitched_;
   std::vector<ObjectHandle> owners_;  // per channel: the source whose clip it plays
+  std::vector<ChannelState> channels_;
+  std::vector<std::pair<ObjectHandle, int>> steps_;  // per source: its pitch rung
 };
 
 }  // namespace cp

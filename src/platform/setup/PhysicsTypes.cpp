@@ -8,6 +8,7 @@
 #include "platform/physics/BoxCollider2D.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Collider2D.h"
+#include "platform/physics/RaycastVehicle.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/Rigidbody2D.h"
 #include "platform/physics/SphereCollider.h"
@@ -21,6 +22,7 @@ void RegisterPhysicsTypes(TypeRegistry& registry) {
   registry.Add<SphereCollider>("SphereCollider");
   registry.Add<CapsuleCollider>("CapsuleCollider");
   registry.Add<Rigidbody>("Rigidbody");
+  registry.Add<RaycastVehicle>("RaycastVehicle");
   registry.Add<Collider2D>("Collider2D");
   registry.Add<BoxCollider2D>("BoxCollider2D");
   registry.Add<Rigidbody2D>("Rigidbody2D");

@@ -179,6 +179,37 @@ const std::string kMood =
     R"({"objects": [{"name": "Mood", "components": [{"type": "MusicMood"}]}, )" + kMusic + "]}";
 
 // `scene` with its one occurrence of `from` replaced by `to`.
+// A car of the vehicle controller with its on-screen controls.
+const std::string kCar = R"({"objects": [
+  {"name": "Car", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"},
+    {"type": "RaycastVehicle", "axleFront": 1.3}, {"type": "CarController"}]},
+  {"name": "Controls", "components": [{"type": "DrivingControls", "SteerLeft": "Pedals/L#Button",
+    "SteerRight": "Pedals/R#Button", "Accelerate": "Pedals/G#Button", "Brake": "Pedals/B#Button"}]},
+  {"name": "Pedals", "children": [
+    {"name": "L", "components": [{"type": "Button"}]}, {"name": "R", "components": [{"type": "Button"}]},
+    {"name": "G", "components": [{"type": "Button"}]}, {"name": "B", "components": [{"type": "Button"}]}]}]})";
+
+// The chase: the arrest countdown beside its panel, the radar, a lane, an AI driver, a traffic
+// car's parts, its boarding waypoint with the game control, and the hijackers' zone.
+const std::string kChase = R"({"objects": [
+  {"name": "Managers", "components": [{"type": "TrafficGameControl"}]},
+  {"name": "Hud", "components": [{"type": "RectTransform"}], "children": [
+    {"name": "Panel", "children": [{"name": "Time", "components": [{"type": "Text"}]}]},
+    {"name": "Radar", "components": [{"type": "RectTransform"}, {"type": "NavigationDisplay",
+      "targets": ["Taxi"], "dots": ["Hud/Radar/Dot#RectTransform"]}],
+     "children": [{"name": "Dot", "components": [{"type": "RectTransform"}]}]},
+    {"name": "Warning"}]},
+  {"name": "Clock", "components": [{"type": "GangsterArrestTimer", "timerText": "Hud/Panel/Time#Text",
+    "TimerPanel": "Hud/Panel", "GangsterArrestTime": 30}]},
+  {"name": "Lane", "components": [{"type": "TrafficLane"}], "children": [{"name": "A"}, {"name": "B"}]},
+  {"name": "Taxi", "components": [{"type": "BoxCollider"}, {"type": "Rigidbody"}, {"type": "RaycastVehicle"},
+    {"type": "CarController"}, {"type": "TrafficAIDriver", "lane": "Lane#TrafficLane"},
+    {"type": "VehicleParts", "Door": "Taxi/Door", "DoorHandle": "Taxi/Handle", "SeatPoint": "Taxi/Seat"}],
+   "children": [{"name": "Door"}, {"name": "Handle"}, {"name": "Seat"}]},
+  {"name": "Stop", "components": [{"type": "SitInVehicle", "actionbtn": "Stop/Button#Button", "ModeCar": true,
+    "Car": "Taxi"}], "children": [{"name": "Button", "components": [{"type": "Button"}]}]},
+  {"name": "Hijackers", "components": [{"type": "InRangeOfHijackers", "InRangePanel": "Hud/Warning"}]}]})";
+
 std::string Break(std::string scene, const std::string& from, const std::string& to) {
   const size_t at = scene.find(from);
   if (at == std::string::npos || scene.find(from, at + 1) != std::string::npos) {
@@ -228,6 +259,8 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"login", kLogin},
       {"footsteps", kSteps},
       {"music mood", kMood},
+      {"car", kCar},
+      {"chase", kChase},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -544,6 +577,55 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
       {"a stride of no length",
        Break(kSteps, R"("source": "Walker",)", R"("source": "Walker", "strideLength": 0,)"),
        {"scenes/Test.json: Walker: FootstepSounds.strideLength: must be more than 0"}},
+      {"a car without a body",
+       Break(kCar, R"({"type": "BoxCollider"}, {"type": "Rigidbody"},)",
+             R"({"type": "BoxCollider"},)"),
+       {"scenes/Test.json: Car: RaycastVehicle: \"Car\" has no Rigidbody",
+        "scenes/Test.json: Car: CarController: \"Car\" has no Rigidbody"}},
+      {"a car without wheels",
+       Break(kCar, R"({"type": "RaycastVehicle", "axleFront": 1.3}, )", ""),
+       {"scenes/Test.json: Car: CarController: \"Car\" has no RaycastVehicle"}},
+      {"front wheels behind the rear ones",
+       Break(kCar, R"("axleFront": 1.3)", R"("axleFront": -2)"),
+       {"scenes/Test.json: Car: RaycastVehicle.axleFront: must lie ahead of axleRear"}},
+      {"the arrest countdown under its own panel",
+       Break(
+           Break(
+               kChase,
+               R"({"name": "Clock", "components": [{"type": "GangsterArrestTimer", "timerText": "Hud/Panel/Time#Text",
+    "TimerPanel": "Hud/Panel", "GangsterArrestTime": 30}]},)",
+               ""),
+           R"({"name": "Panel", "children": [)",
+           R"({"name": "Panel", "children": [{"name": "Clock", "components": [{"type": "GangsterArrestTimer",
+             "timerText": "Hud/Panel/Time#Text", "TimerPanel": "Hud/Panel", "GangsterArrestTime": 30}]}, )"),
+       {"scenes/Test.json: Hud/Panel/Clock: GangsterArrestTimer.TimerPanel: the timer sits on or "
+        "under its "
+        "own panel"}},
+      {"a lane of one point",
+       Break(kChase, R"([{"name": "A"}, {"name": "B"}])", R"([{"name": "A"}])"),
+       {"scenes/Test.json: Lane: TrafficLane: \"Lane\" has 1 child; 2 are needed (points to drive "
+        "through)"}},
+      {"an AI driver without a lane",
+       Break(kChase, R"({"type": "TrafficAIDriver", "lane": "Lane#TrafficLane"})",
+             R"({"type": "TrafficAIDriver"})"),
+       {"scenes/Test.json: Taxi: TrafficAIDriver.lane: is not set"}},
+      {"a car without a seat",
+       Break(kChase, R"(, "SeatPoint": "Taxi/Seat")", ""),
+       {"scenes/Test.json: Taxi: VehicleParts.SeatPoint: is not set"}},
+      {"a boarding waypoint with nothing to board through",
+       Break(kChase, R"({"type": "TrafficGameControl"})", R"({"type": "Items"})"),
+       {"scenes/Test.json: Stop: SitInVehicle: no TrafficGameControl in the scene to board "
+        "through"}},
+      {"a radar with a dot missing",
+       Break(kChase, R"("dots": ["Hud/Radar/Dot#RectTransform"])", R"("dots": [])"),
+       {"scenes/Test.json: Hud/Radar: NavigationDisplay.dots: has 0 entries and targets has 1; "
+        "they are indexed alike"}},
+      {"a hijackers' street without its warning",
+       Break(kChase, R"(, "InRangePanel": "Hud/Warning")", ""),
+       {"scenes/Test.json: Hijackers: InRangeOfHijackers.InRangePanel: is not set"}},
+      {"driving controls without a brake",
+       Break(kCar, R"(, "Brake": "Pedals/B#Button")", ""),
+       {"scenes/Test.json: Controls: DrivingControls.Brake: is not set"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
