@@ -332,8 +332,7 @@ def level8():
                                                             "BeaconHeight": 2}]}]}
     gangster = {"name": "Gangster", "prefab": "prefabs/graybox/Guard.json", "tag": "AI", "active": False,
                 "position": [2.6, -0.05, 0.6], "rotation": [0, 70, 0],
-                "overrides": {"Body#SkinnedMeshRenderer": {"materials": ["materials/coat_red.json"]},
-                              "Head/Cap": {"active": False}, "Head/Peak": {"active": False}},
+                "overrides": {"Body#SkinnedMeshRenderer": {"mesh": "models/gangster.glb"}},
                 "components": [
                     {"type": "Animator", "runtimeAnimatorController": "animators/Gangster.json"},
                     {"type": "AICharacterControl"},
