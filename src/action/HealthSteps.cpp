@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include "action/GuardHealth.h"
+#include "action/PeopleHealth.h"
+#include "action/PlayerHealth.h"
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
@@ -53,6 +56,13 @@ Animator* AnimatorOf(GameObject& object) {
 
 void PlayOn(GameObject& object, const char* state) {
   if (Animator* animator = AnimatorOf(object)) animator->Play(state);
+}
+
+std::optional<float> HealthOf(const GameObject& object) {
+  if (const PlayerHealth* player = object.GetComponent<PlayerHealth>()) return player->Health;
+  if (const GuardHealth* guard = object.GetComponent<GuardHealth>()) return guard->Health;
+  if (const PeopleHealth* person = object.GetComponent<PeopleHealth>()) return person->Health;
+  return std::nullopt;
 }
 
 }  // namespace cp::HealthSteps

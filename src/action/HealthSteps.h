@@ -5,6 +5,7 @@
 // owner's death routine starts once, at the first counted hit that leaves the health at 0 or
 // below. Effects and money drops are copies of templates placed with no rotation and never
 // removed here (effect templates carry AutomaticDestroy; money removes itself when picked up).
+#include <optional>
 #include <string_view>
 
 #include "platform/core/GameObject.h"
@@ -37,6 +38,8 @@ void SpawnCopy(const Ref<GameObject>& original, Vec3 at, const Component& owner,
 Animator* AnimatorOf(GameObject& object);
 /// Plays `state` on the owner's animator, if it has one.
 void PlayOn(GameObject& object, const char* state);
+/// The health of the player, guard or bystander `object`, or nullopt when it has none.
+std::optional<float> HealthOf(const GameObject& object);
 
 }  // namespace HealthSteps
 
