@@ -29,7 +29,7 @@ void PickMoney::AddMoney() {
 }
 
 void PickMoney::Validate(const PickMoney& money, ValidationReport& report) {
-  if (!report.AtLeast("Money", money.Money.size(), 1, "the amounts to draw from")) return;
+  if (!report.AtLeast("Money", money.Money.size(), 1, "")) return;
   for (size_t i = 0; i < money.Money.size(); ++i)
     if (money.Money[i] < 0 || money.Money[i] > kMaxAmount)
       report.Breach("Money", "entry " + std::to_string(i) + " (" + std::to_string(money.Money[i]) +

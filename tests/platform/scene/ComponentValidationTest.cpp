@@ -160,6 +160,18 @@ const std::string kProp = R"({"objects": [
 const std::string kLogin = R"({"objects": [{"name": "Computer", "components": [
   {"type": "SingUpAndLogin", "expectedUserName": "officer", "expectedPassword": "1234"}]}]})";
 
+const std::string kMoney = R"({"objects": [{"name": "Money", "components": [
+  {"type": "PickMoney", "Money": [50, 100, 150, 200, 250]}]}]})";
+
+const std::string kGuard = R"({"objects": [
+  {"name": "Guard", "components": [{"type": "GuardHealth", "GuardHealthSlider": "Bar",
+    "Money": "Cash", "hitParticle": "Spark", "DeathParticle": "Puff", "SpawnPoint": "Guard",
+    "MoneySpawnPoint": "Guard"}]},
+  {"name": "Post", "components": [{"type": "AISecurityGuard", "NewTarget": "Post",
+    "Model": "Guard", "Canvas": "Bar"}]},
+  {"name": "Bar", "components": [{"type": "Slider"}]},
+  {"name": "Cash"}, {"name": "Spark"}, {"name": "Puff"}]})";
+
 // `scene` with its one occurrence of `from` replaced by `to`.
 std::string Break(std::string scene, const std::string& from, const std::string& to) {
   const size_t at = scene.find(from);
@@ -207,6 +219,8 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"door", kDoor},
       {"prop", kProp},
       {"login", kLogin},
+      {"money", kMoney},
+      {"guard", kGuard},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -492,6 +506,22 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
        Break(kLogin, R"(, "expectedUserName": "officer", "expectedPassword": "1234")", ""),
        {"scenes/Test.json: Computer: SingUpAndLogin.expectedUserName: is empty",
         "scenes/Test.json: Computer: SingUpAndLogin.expectedPassword: is empty"}},
+      // ---- Fights and the bank
+      {"money worth less than nothing",
+       Break(kMoney, "[50, 100,", "[-50, 100,"),
+       {"scenes/Test.json: Money: PickMoney.Money: entry 0 (-50) is outside 0..100000"}},
+      {"an absurd amount of money",
+       Break(kMoney, "200, 250]", "200, 2500000]"),
+       {"scenes/Test.json: Money: PickMoney.Money: entry 4 (2500000) is outside 0..100000"}},
+      {"money with no amounts",
+       Break(kMoney, "[50, 100, 150, 200, 250]", "[]"),
+       {"scenes/Test.json: Money: PickMoney.Money: the list is empty"}},
+      {"a guard without a health bar",
+       Break(kGuard, R"("GuardHealthSlider": "Bar",)", ""),
+       {"scenes/Test.json: Guard: GuardHealth.GuardHealthSlider: is not set"}},
+      {"a guard post without its guard",
+       Break(kGuard, R"("Model": "Guard", )", ""),
+       {"scenes/Test.json: Post: AISecurityGuard.Model: is not set"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
