@@ -63,12 +63,18 @@ class Builder final : public LoadContext {
     size_t hash = reference.find('#');
     std::string path = reference.substr(0, hash);
     GameObject* object = nullptr;
-    if (base_)
+    // Inside a prefab a path is relative to its root, unless a leading "/" names it from the
+    // scene's top level (a stage reaching the managers or the UI of the scene it is placed in).
+    if (base_ && path.rfind('/', 0) == 0)
+      object = scene_.Find(path.substr(1));
+    else if (base_)
       object = (path.empty() || path == ".") ? base_ : base_->FindChild(path);
     else
       object = scene_.Find(path);
     if (!object) {
-      Error("no object at path \"" + path + "\"" + (base_ ? " (relative to the prefab root)" : ""));
+      const bool relative = base_ && path.rfind('/', 0) != 0;
+      Error("no object at path \"" + path + "\"" +
+            (relative ? " (relative to the prefab root)" : ""));
       return nullptr;
     }
     if (hash == std::string::npos) return object;
