@@ -101,6 +101,14 @@ TEST_F(BankRobberyTest, MoneyOnFootOrByCarAddsOneOfFiveEquallyLikelyAmounts) {
   EXPECT_EQ(Faults(), Lines{});
 }
 
+TEST_F(BankRobberyTest, MoneyPickedUpNearTheTopOfTheCashStopsAtTheLargestBalance) {
+  Play(Bank() + kMoneyTemplate, 8);
+  PlayerPrefs::SetInt("Cash", 2147483600);
+  for (int i = 0; i < 3; ++i) Collect("Walker", 60.0f + static_cast<float>(i));
+  EXPECT_EQ(Cash(), 2147483647) << "three pickups of at least 50 each would pass the top";
+  EXPECT_EQ(Faults(), Lines{});
+}
+
 TEST_F(BankRobberyTest, OnlyThePlayerOnFootTakesTheCardWhichIsGoneAQuarterSecondLater) {
   Play(Bank(), 8);
   Visit("Ram", 10);
