@@ -6,7 +6,7 @@
 
 namespace cp {
 
-void AutomaticDestroy::OnEnable() { Destroy(&gameObject(), kLifetime); }
+void AutomaticDestroy::OnEnable() { Destroy(&gameObject(), kSeconds); }
 
 void AutomaticDestroy::Describe(TypeBuilder<AutomaticDestroy>&) {}
 

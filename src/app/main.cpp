@@ -9,6 +9,7 @@
 #include <iostream>
 #include <thread>
 
+#include "action/HealthSteps.h"
 #include "app/CommandLine.h"
 #include "core/GameTypes.h"
 #include "platform/core/Debug.h"
@@ -149,6 +150,7 @@ int main(int argc, char** argv) {
   // an offscreen renderer draws the frames its screenshot steps ask for, and only those.
   if (walkthrough) {
     cp::WalkthroughDriver driver(engine, *walkthrough, std::cout);
+    driver.readHealth = cp::HealthSteps::HealthOf;
     std::unique_ptr<cp::Presenter> shooter;
     if (cl.shots) {
       std::error_code ec;

@@ -105,6 +105,18 @@ std::string DescribeWaitText(const json& a) {
          (a.contains("contains") ? " contains " + Quoted(a["contains"]) : "");
 }
 
+std::string DescribeAttack(const json& a) {
+  return " " + a["attack"].get<std::string>() +
+         (a.contains("times") ? " " + Number(a["times"]) + " times" : "");
+}
+
+std::string DescribeExpectHealth(const json& a) {
+  for (const char* how : {"equals", "below", "atLeast"})
+    if (a.contains(how))
+      return " " + a["expectHealth"].get<std::string>() + " " + how + " " + Number(a[how]);
+  return " " + a["expectHealth"].get<std::string>();
+}
+
 std::string DescribeWait(const json& a) { return " " + Number(a["wait"]) + " s"; }
 
 std::string DescribeExpectPref(const json& a) {
@@ -138,6 +150,21 @@ std::string DescribeNothingMore(const json&) { return ""; }
 std::string CheckWaitText(const json& step) {
   const bool one = step.contains("equals") != step.contains("contains");
   return one ? "" : "needs one of the keys \"contains\" and \"equals\"";
+}
+
+std::string CheckAttack(const json& step) {
+  if (!step.contains("times")) return "";
+  const json& times = step["times"];
+  return times.is_number_integer() && times.get<int>() >= 1
+             ? ""
+             : "key \"times\" must be a whole number of presses (1 or more)";
+}
+
+std::string CheckExpectHealth(const json& step) {
+  const int given = static_cast<int>(step.contains("equals")) +
+                    static_cast<int>(step.contains("below")) +
+                    static_cast<int>(step.contains("atLeast"));
+  return given == 1 ? "" : "needs one of the keys \"equals\", \"below\" and \"atLeast\"";
 }
 
 // A screenshot's name becomes a file name in the chosen folder: nothing that could leave it.
@@ -189,6 +216,15 @@ const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
      .keys = {{"hold", KeyType::String, true}, {"seconds", KeyType::Number, true}},
      .run = &WalkthroughDriver::Hold,
      .describe = DescribeHold},
+    {.name = "doubleTap",
+     .keys = {{"doubleTap", KeyType::String, true}},
+     .run = &WalkthroughDriver::DoubleTap},
+    {.name = "attack",
+     .keys = {{"attack", KeyType::String, true}, {"times", KeyType::Number, false}},
+     .run = &WalkthroughDriver::Attack,
+     .within = kAttackTimeout,
+     .describe = DescribeAttack,
+     .check = CheckAttack},
     {.name = "drag",
      .keys = {{"drag", KeyType::String, true},
               {"onto", KeyType::String, true},
@@ -276,6 +312,14 @@ const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
     {.name = "expectScene",
      .keys = {{"expectScene", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectScene},
+    {.name = "expectHealth",
+     .keys = {{"expectHealth", KeyType::String, true},
+              {"equals", KeyType::Number, false},
+              {"below", KeyType::Number, false},
+              {"atLeast", KeyType::Number, false}},
+     .run = &WalkthroughDriver::ExpectHealth,
+     .describe = DescribeExpectHealth,
+     .check = CheckExpectHealth},
     {.name = "expectAdvert",
      .keys = {{"expectAdvert", KeyType::String, true},
               {"count", KeyType::Number, false},

@@ -21,6 +21,10 @@
 //                                         when nothing there takes touches; a cover that does
 //                                         gets the press, as a finger's would)
 //   {"hold": PATH, "seconds": S}          press, hold S seconds, release
+//   {"doubleTap": PATH}                   two taps kDoubleTapGap seconds apart, as a finger's
+//   {"attack": PATH, "times"?: N}         press the attack button N times (default 1), each
+//                                         press once the button takes presses again (within
+//                                         "within" seconds of the last, default kAttackTimeout)
 //   {"drag": PATH, "onto": PATH, "seconds"?: S}   press on the item, move over the frames of S
 //                                         (default 0.25) and release on the target
 //   {"type": PATH, "text": T}             press the input field, then type T
@@ -57,6 +61,9 @@
 //                                         (B false: is silent), with the sound asset CLIP
 //                                         ("Music": the music player kept from the splash)
 //   {"expectScene": NAME}                 the active scene
+//   {"expectHealth": PATH, "equals"|"below"|"atLeast": H}   the character's health (0..1, read
+//                                         through readHealth) equals H (within 1e-4), is below
+//                                         H or is at least H
 //   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
 //                                         at least N (default 1) adverts of the kind shown (a
 //                                         placement: video only); "interstitialLoad": at least
@@ -98,8 +105,10 @@ class WalkthroughDriver {
   static constexpr double kWalkTimeout = 30;   // game seconds a walk may take by default
   static constexpr double kDriveTimeout = 90;  // game seconds a drive may take by default
   static constexpr const char* kFirstScene = "Splash";
-  static constexpr double kBootSeconds = 0.5;  // splash time before a level starts
-  static constexpr int kJoystickFinger = 1;    // the pointer walkTo steers with (taps use 0)
+  static constexpr double kBootSeconds = 0.5;    // splash time before a level starts
+  static constexpr int kJoystickFinger = 1;      // the pointer walkTo steers with (taps use 0)
+  static constexpr double kDoubleTapGap = 0.15;  // game seconds between the taps of a doubleTap
+  static constexpr double kAttackTimeout = 5;    // game seconds an attack waits for its button
 
   struct Step {
     std::string kind;
@@ -131,6 +140,9 @@ class WalkthroughDriver {
   /// Writes the current frame as the screenshot `name`; false with `error` on failure. Unset,
   /// screenshot steps do nothing.
   std::function<bool(const std::string& name, std::string& error)> takeScreenshot;
+  /// The health (0..1) of the character `object`, or nullopt when it has none. Unset,
+  /// expectHealth steps fail.
+  std::function<std::optional<float>(const GameObject& object)> readHealth;
 
  private:
   enum class Outcome { Ok, Failed, StartUp };
@@ -155,6 +167,8 @@ class WalkthroughDriver {
   // seconds it may wait (its "within", or the kind's default) and the detail for its log line.
   Outcome Tap(const nlohmann::json& args, double within, std::string& detail);
   Outcome Hold(const nlohmann::json& args, double within, std::string& detail);
+  Outcome DoubleTap(const nlohmann::json& args, double within, std::string& detail);
+  Outcome Attack(const nlohmann::json& args, double within, std::string& detail);
   Outcome Drag(const nlohmann::json& args, double within, std::string& detail);
   Outcome Type(const nlohmann::json& args, double within, std::string& detail);
   Outcome Key(const nlohmann::json& args, double within, std::string& detail);
@@ -177,6 +191,7 @@ class WalkthroughDriver {
   Outcome ExpectSound(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectState(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectScene(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectHealth(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectAdvert(const nlohmann::json& args, double within, std::string& detail);
 
   bool Shown(const std::string& path, Vec2& centre, double within, std::string& why);

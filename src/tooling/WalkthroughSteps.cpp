@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/audio/AudioSource.h"
 #include "platform/animation/Animator.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
@@ -17,6 +17,7 @@
 #include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/packages/ThirdPersonUserInput.h"
 #include "platform/packages/VideoAdNetwork.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
@@ -128,6 +129,48 @@ WalkthroughDriver::Outcome WalkthroughDriver::Tap(const json& args, double withi
 WalkthroughDriver::Outcome WalkthroughDriver::Hold(const json& args, double within,
                                                    std::string& detail) {
   return Press(args["hold"], within, args["seconds"].get<double>(), detail);
+}
+
+WalkthroughDriver::Outcome WalkthroughDriver::DoubleTap(const json& args, double within,
+                                                        std::string& detail) {
+  const std::string path = args["doubleTap"];
+  Vec2 centre;
+  if (!Shown(path, centre, within, detail)) return Outcome::Failed;
+  EventSystem& events = EventSystem::Current();
+  if (!Reaches(*engine_.Find(path), centre, detail)) return Outcome::Failed;
+  events.PointerDown(0, centre);
+  Frame();
+  events.PointerUp(0, centre);
+  Frame();
+  StepUntil(kDoubleTapGap, [] { return false; });
+  events.PointerDown(0, centre);
+  Frame();
+  events.PointerUp(0, centre);
+  Frame();
+  return Outcome::Ok;
+}
+
+WalkthroughDriver::Outcome WalkthroughDriver::Attack(const json& args, double within,
+                                                     std::string& detail) {
+  const std::string path = args["attack"];
+  const int times = args.contains("times") ? args["times"].get<int>() : 1;
+  for (int i = 1; i <= times; ++i) {
+    // The button stays blocked while a swing runs: wait for it as a player would.
+    const bool ready = StepUntil(within, [&] {
+      GameObject* object = engine_.Find(path);
+      Button* button = object ? object->GetComponent<Button>() : nullptr;
+      if (!button) {
+        detail = object ? Quoted(path) + " is not a button" : "no object " + Quoted(path);
+        return false;
+      }
+      detail = "press " + std::to_string(i) + ": the button does not take presses";
+      return object->activeInHierarchy() && button->IsInteractable();
+    });
+    if (!ready) return Outcome::Failed;
+    if (Press(path, within, 0, detail) != Outcome::Ok) return Outcome::Failed;
+    if (startUpFailed_) return Outcome::StartUp;
+  }
+  return Outcome::Ok;
 }
 
 WalkthroughDriver::Outcome WalkthroughDriver::Drag(const json& args, double within,
@@ -454,6 +497,31 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectScene(const json& args, doub
   return Holds(within, detail, [this, name, &detail] {
     detail = "the scene is " + Quoted(engine_.ActiveScene().name());
     return engine_.ActiveScene().name() == name;
+  });
+}
+
+WalkthroughDriver::Outcome WalkthroughDriver::ExpectHealth(const json& args, double within,
+                                                           std::string& detail) {
+  const std::string path = args["expectHealth"];
+  const char* how = args.contains("equals")  ? "equals"
+                    : args.contains("below") ? "below"
+                                             : "atLeast";
+  const float wanted = args[how].get<float>();
+  return Holds(within, detail, [this, path, how, wanted, &detail] {
+    GameObject* object = engine_.Find(path);
+    if (!object) {
+      detail = "no object " + Quoted(path);
+      return false;
+    }
+    const std::optional<float> health = readHealth ? readHealth(*object) : std::nullopt;
+    if (!health) {
+      detail = Quoted(path) + " has no health";
+      return false;
+    }
+    detail = Quoted(path) + " has health " + Number(*health);
+    if (std::string_view(how) == "equals") return std::fabs(*health - wanted) <= 1e-4f;
+    if (std::string_view(how) == "below") return *health < wanted;
+    return *health >= wanted;
   });
 }
 

@@ -64,8 +64,12 @@ class WalkthroughDriverTest : public GameFixture {
     if (!script) return -1;
     StartEmpty();
     log_.str("");
-    return WalkthroughDriver(*engine_, *script, log_).Run();
+    WalkthroughDriver driver(*engine_, *script, log_);
+    driver.readHealth = readHealth_;
+    return driver.Run();
   }
+
+  std::function<std::optional<float>(const GameObject&)> readHealth_;
 
   std::ostringstream log_;
 };
@@ -93,6 +97,11 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
        "key \"playing\" must be true or false"},
       {R"({"steps": [{"expectState": "A"}]})", "step 1 (expectState): missing key \"equals\""},
       {R"({"steps": [{"wait": -1}]})", "key \"wait\" must not be negative"},
+      {R"({"steps": [{"attack": "A", "times": 0}]})", "key \"times\" must be a whole number"},
+      {R"({"steps": [{"attack": "A", "times": 1.5}]})", "key \"times\" must be a whole number"},
+      {R"({"steps": [{"expectHealth": "A"}]})", "needs one of the keys \"equals\", \"below\""},
+      {R"({"steps": [{"expectHealth": "A", "equals": 1, "below": 1}]})",
+       "needs one of the keys \"equals\", \"below\""},
       {R"({"prefs": {"A": true}, "steps": []})", "value of \"A\" must be a number or a string"},
       {R"({"level": 1, "scene": "S", "steps": []})", "either \"level\" or \"scene\""},
       // A screenshot's name becomes a file name: nothing that could leave the folder.
@@ -269,6 +278,62 @@ TEST_F(WalkthroughDriverTest, HoldPressesForTheGivenTimeAndDragDropsOnTheTarget)
   EXPECT_TRUE(Find("UI/Held").activeSelf());
   EXPECT_TRUE(Find("UI/Dragging").activeSelf());
   EXPECT_GE(engine_->Clock().realTime, 1.25) << "held a second, dragged a quarter";
+}
+
+TEST_F(WalkthroughDriverTest, AttackPressesOnlyAButtonThatTakesPressesAndDoubleTapTapsTwice) {
+  // The first tap of a double tap uncovers a second button over the first; only a second tap
+  // on the same spot shows "Second".
+  const std::string blocked = R"(, {"type": "Image"}, {"type": "Button", "interactable": false})";
+  WriteScene("S", R"({"objects": [)" +
+                      Canvas(ShowButton("Attack", -300, "UI/Swung") + "," +
+                             Element("Blocked", 0, 0, 80, blocked) + "," +
+                             ShowButton("Twice", 300, "UI/Cover") + "," +
+                             Element("Cover", 300, 0, 80,
+                                     R"(, {"type": "Image"}, {"type": "Button", "onClick": [
+                                       {"target": "UI/Second", "call": "GameObject.SetActive",
+                                        "arg": true}]})",
+                                     false) +
+                             "," + Element("Swung", 0, 300, 20, "", false) + "," +
+                             Element("Second", 60, 300, 20, "", false)) +
+                      "]}");
+  ASSERT_EQ(Play(R"({"scene": "S", "steps": [
+      {"attack": "UI/Attack", "times": 2}, {"expectActive": "UI/Swung"},
+      {"doubleTap": "UI/Twice"}, {"expectActive": "UI/Second"}]})"),
+            0)
+      << log_.str();
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"attack": "UI/Blocked", "within": 0.5}]})"), 1);
+  EXPECT_NE(log_.str().find("FAILED: press 1: the button does not take presses"), std::string::npos)
+      << log_.str();
+}
+
+TEST_F(WalkthroughDriverTest, ExpectHealthReadsTheCharactersHealthThroughTheGamesReader) {
+  WriteScene("S", R"({"objects": [{"name": "Guard"}, {"name": "Crate"}]})");
+  readHealth_ = [](const GameObject& o) -> std::optional<float> {
+    if (o.name == "Guard") return 0.3f;
+    return std::nullopt;
+  };
+  struct Case {
+    const char* step;
+    int status;
+    const char* failure;
+  } cases[] = {
+      {R"({"expectHealth": "Guard", "equals": 0.3})", 0, ""},
+      {R"({"expectHealth": "Guard", "below": 0.31})", 0, ""},
+      {R"({"expectHealth": "Guard", "atLeast": 0.3})", 0, ""},
+      {R"({"expectHealth": "Guard", "below": 0.3})", 1, "\"Guard\" has health 0.3"},
+      {R"({"expectHealth": "Guard", "equals": 0.2})", 1, "\"Guard\" has health 0.3"},
+      {R"({"expectHealth": "Crate", "equals": 1})", 1, "\"Crate\" has no health"},
+      {R"({"expectHealth": "Nobody", "equals": 1})", 1, "no object \"Nobody\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(Play(std::string(R"({"scene": "S", "steps": [)") + c.step + "]}"), c.status)
+        << log_.str();
+    if (c.status) {
+      EXPECT_NE(log_.str().find(std::string("FAILED: ") + c.failure), std::string::npos)
+          << log_.str();
+    }
+  }
 }
 
 TEST_F(WalkthroughDriverTest, TypingFillsTheFieldItTappedAndThePasswordLabelIsMasked) {

@@ -346,7 +346,14 @@ void Animator::FireEvents(int layer, float from, float to) {
 }
 
 void Animator::FireEvent(const AnimationEventInfo& e) {
-  GameObject& self = gameObject();
+  GameObject* receiver = e.path.empty() ? &gameObject() : gameObject().FindChild(e.path);
+  if (!receiver) {
+    if (missingEventPaths_.insert(e.path).second)
+      Debug::Log("Animator " + Quoted(gameObject().Path()) + " event " + Quoted(e.function) +
+                 ": no child " + Quoted(e.path));
+    return;
+  }
+  GameObject& self = *receiver;
   const TypeRegistry& registry = Engine::Current().Registry();
   json calls = json::array();
   std::set<const TypeInfo*> seen;

@@ -17,6 +17,7 @@
 // the animator another controller, starts over: every layer in its default state and every
 // parameter at its default.
 #include <limits>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,7 @@ class Animator final : public Component {
   std::vector<Parameter> parameters_;
   std::vector<Layer> layers_;
   std::vector<Binding> bindings_;
+  std::set<std::string> missingEventPaths_;  // event paths already logged as missing
   std::vector<NodePose> pose_, layerPose_, fromPose_;
   bool disabledSinceRebind_ = false;
 };

@@ -237,10 +237,11 @@ AnimatorStateInfo ReadState(const json& j, AnimatorController& c, const std::str
   for (size_t i = 0; i < events.size(); ++i) {
     const std::string at = where + " event " + std::to_string(i);
     const json& e = events[i];
-    Keys(e, at, {"time", "function", "arg"});
+    Keys(e, at, {"time", "function", "arg", "path"});
     AnimationEventInfo info;
     info.time = Number(e, "time", 0, at);
     info.function = String(e, "function", at);
+    if (e.contains("path")) info.path = String(e, "path", at);
     if (e.contains("arg")) info.argJson = e["arg"].dump();
     if (!SomeTypeHasOperation(info.function))
       throw Bad(at + ": no component type has an operation \"" + info.function + "\"");

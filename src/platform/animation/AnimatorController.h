@@ -15,6 +15,10 @@
 //                        "exitTime": 0.9}]}],
 //    "anyState": [{"to": "Hurt", "conditions": [{"parameter": "Hit"}]}]}]}
 //
+// An event calls the operation on the components of the animator's object, or with "path":
+// "Kit/Bat" on those of that descendant (a weapon a character carries); a missing descendant is
+// logged once and the event does nothing.
+//
 // Conditions: bool {"is": true|false}; trigger: the name alone (the transition consumes it);
 // float {"greater": x} or {"less": x}; int also {"equals": n} or {"notEqual": n}. A transition
 // with an exitTime (a fraction of the state's duration) waits for it; one without conditions
@@ -72,6 +76,7 @@ struct AnimationTrack {
 struct AnimationEventInfo {
   float time = 0;
   std::string function;
+  std::string path;     // the child object whose components receive it; empty: the animator's
   std::string argJson;  // the argument as JSON text; empty for none
 };
 

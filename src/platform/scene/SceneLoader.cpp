@@ -48,6 +48,8 @@ class Builder final : public LoadContext {
   Builder(Engine& engine, Scene& scene, std::vector<std::string>& errors)
       : engine_(engine), scene_(scene), errors_(errors) {}
 
+  bool prefabAlone = false;  // a prefab checked on its own: paths from the scene stay open
+
   // ---- LoadContext --------------------------------------------------------------------------
   void Error(const std::string& message) override {
     std::string where = file_;
@@ -63,12 +65,21 @@ class Builder final : public LoadContext {
     size_t hash = reference.find('#');
     std::string path = reference.substr(0, hash);
     GameObject* object = nullptr;
-    if (base_)
+    // Inside a prefab a path is relative to its root, unless a leading "/" names it from the
+    // scene's top level (a stage reaching the managers or the UI of the scene it is placed in).
+    if (base_ && path.rfind('/', 0) == 0) {
+      // A prefab checked on its own has no scene around it: such a path is checked where a
+      // scene places the prefab.
+      if (prefabAlone) return nullptr;
+      object = scene_.Find(path.substr(1));
+    } else if (base_)
       object = (path.empty() || path == ".") ? base_ : base_->FindChild(path);
     else
       object = scene_.Find(path);
     if (!object) {
-      Error("no object at path \"" + path + "\"" + (base_ ? " (relative to the prefab root)" : ""));
+      const bool relative = base_ && path.rfind('/', 0) != 0;
+      Error("no object at path \"" + path + "\"" +
+            (relative ? " (relative to the prefab root)" : ""));
       return nullptr;
     }
     if (hash == std::string::npos) return object;
@@ -406,6 +417,7 @@ void CheckComponents(Engine& engine, const Scene& scene, const std::string& file
 struct Checks {
   bool run = true;
   std::vector<std::string>* breaches = nullptr;  // null: logged as warnings
+  bool prefabAlone = false;                      // a prefab checked outside any scene
 };
 
 std::unique_ptr<Scene> Build(Engine& engine, const std::string& name, const std::string& file,
@@ -416,6 +428,7 @@ std::unique_ptr<Scene> Build(Engine& engine, const std::string& name, const std:
   scene->SetFile(file);
   {
     Builder builder(engine, *scene, errors);
+    builder.prefabAlone = checks.prefabAlone;
     const json* doc = builder.Parse(file, text);
     if (!doc) return nullptr;
     builder.BuildRoots(*doc, file);
@@ -455,7 +468,7 @@ std::unique_ptr<Scene> SceneLoader::LoadPrefab(Engine& engine, const std::string
   // them through overrides, and the managers its components need live in those scenes. Every
   // prefab that plays is inside a scene, where the checks run on it as placed.
   json doc = {{"objects", json::array({{{"name", "Prefab"}, {"prefab", prefabPath}}})}};
-  return Build(engine, prefabPath, prefabPath, doc.dump(), errors, Checks{false, nullptr});
+  return Build(engine, prefabPath, prefabPath, doc.dump(), errors, Checks{false, nullptr, true});
 }
 
 std::vector<std::string> SceneLoader::ValidateAll(Engine& engine, int* filesChecked) {

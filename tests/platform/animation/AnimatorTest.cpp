@@ -265,6 +265,22 @@ TEST_F(AnimatorTest, AFaultyEventIsContainedAndAnEventWithoutReceiverIsLogged) {
   EXPECT_EQ(LogLines("Animator \"B\" event").size(), 3u);
 }
 
+TEST_F(AnimatorTest, AnEventWithAPathCallsTheComponentsOfThatDescendant) {
+  WriteAsset("animators/Swing.json",
+             R"({"layers": [{"states": [{"name": "S", "duration": 1, "loop": true,
+      "events": [{"time": 0.25, "function": "Footstep", "arg": 1, "path": "Hand/Bat"},
+                 {"time": 0.5, "function": "Footstep", "arg": 2, "path": "Hand/Gone"}]}]}]})");
+  Start(R"({"objects": [
+    {"name": "A", "components": [{"type": "Animator", "runtimeAnimatorController": "animators/Swing.json"},
+                                 {"type": "Stepper"}],
+     "children": [{"name": "Hand", "children": [{"name": "Bat", "components": [{"type": "Stepper"}]}]}]}]})");
+  Frames(128);
+  EXPECT_THAT(Take(), ElementsAre("Footstep 1", "Footstep 1"))
+      << "once a loop, on the bat only: the animator's own Stepper is not called";
+  EXPECT_THAT(LogLines("no child \"Hand/Gone\""), ElementsAre(HasSubstr("Animator \"A\" event")))
+      << "a missing descendant is logged once";
+}
+
 TEST_F(AnimatorTest, AnUnscaledAnimatorRunsWhileTheGameIsPaused) {
   StartPlayer(R"(, "updateMode": "UnscaledTime")");
   Time::SetTimeScale(0);

@@ -28,7 +28,11 @@ class AICharacterControlTest : public PhysicsFixture {
             {"type": "ThirdPersonCharacter"}, {"type": "AICharacterControl", "target": "Goal"}],
          "children": [{"name": "Model", "components": [{"type": "AnimatorSpy"}]}]},
         {"name": "Lost", "position": [-8, 0, -8], "components": [
-            {"type": "ThirdPersonCharacter"}, {"type": "AICharacterControl", "target": "Goal"}]}]})");
+            {"type": "ThirdPersonCharacter"}, {"type": "AICharacterControl", "target": "Goal"}]},
+        {"name": "Visitor", "position": [6, 0, 6]},
+        {"name": "Sentry", "position": [5, 0, 6], "components": [
+            {"type": "NavMeshAgent", "radius": 0.4, "stoppingDistance": 1.5, "angularSpeed": 180},
+            {"type": "AICharacterControl", "target": "Visitor"}]}]})");
   }
   AnimatorSpy& Animator() { return Get<AnimatorSpy>("Guard/Model"); }
 };
@@ -69,6 +73,18 @@ TEST_F(AICharacterControlTest, FollowsANewTargetAndStandsStillWhenItIsItsOwnTarg
   EXPECT_EQ(Position("Guard"), halted);
   EXPECT_FALSE(Get<NavMeshAgent>("Guard").hasPath());
   EXPECT_FALSE(Animator().bools["Run"]);
+}
+
+TEST_F(AICharacterControlTest, WithoutAMotorAnArrivedCharacterTurnsToFaceItsTarget) {
+  auto facing = [&] { return Find("Sentry").transform().rotation().Rotate({0, 0, 1}); };
+  Run(0.25);
+  EXPECT_LT(facing().x, 0.9f) << "it turns at the agent's angular speed, not at once";
+  Run(1.0);
+  EXPECT_NEAR(facing().x, 1.0f, 1e-3f) << "the visitor stands to its right";
+  Find("Visitor").transform().SetPosition({5, 0, 5});
+  Run(1.5);
+  EXPECT_NEAR(facing().z, -1.0f, 1e-3f) << "and then behind it";
+  EXPECT_LT(Flat(Position("Sentry"), {5, 0, 6}), 0.05f) << "turning is not walking";
 }
 
 TEST_F(AICharacterControlTest, WithoutAnAgentItDoesNothing) {

@@ -178,6 +178,18 @@ const std::string kSteps =
 const std::string kMood =
     R"({"objects": [{"name": "Mood", "components": [{"type": "MusicMood"}]}, )" + kMusic + "]}";
 
+const std::string kMoney = R"({"objects": [{"name": "Money", "components": [
+  {"type": "PickMoney", "Money": [50, 100, 150, 200, 250]}]}]})";
+
+const std::string kGuard = R"({"objects": [
+  {"name": "Guard", "components": [{"type": "GuardHealth", "GuardHealthSlider": "Bar",
+    "Money": "Cash", "hitParticle": "Spark", "DeathParticle": "Puff", "SpawnPoint": "Guard",
+    "MoneySpawnPoint": "Guard"}]},
+  {"name": "Post", "components": [{"type": "AISecurityGuard", "NewTarget": "Post",
+    "Model": "Guard", "Canvas": "Bar"}]},
+  {"name": "Bar", "components": [{"type": "Slider"}]},
+  {"name": "Cash"}, {"name": "Spark"}, {"name": "Puff"}]})";
+
 // `scene` with its one occurrence of `from` replaced by `to`.
 // A car of the vehicle controller with its on-screen controls.
 const std::string kCar = R"({"objects": [
@@ -261,6 +273,8 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"music mood", kMood},
       {"car", kCar},
       {"chase", kChase},
+      {"money", kMoney},
+      {"guard", kGuard},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -626,6 +640,22 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
       {"driving controls without a brake",
        Break(kCar, R"(, "Brake": "Pedals/B#Button")", ""),
        {"scenes/Test.json: Controls: DrivingControls.Brake: is not set"}},
+      // ---- Fights and the bank
+      {"money worth less than nothing",
+       Break(kMoney, "[50, 100,", "[-50, 100,"),
+       {"scenes/Test.json: Money: PickMoney.Money: entry 0 (-50) is outside 0..100000"}},
+      {"an absurd amount of money",
+       Break(kMoney, "200, 250]", "200, 2500000]"),
+       {"scenes/Test.json: Money: PickMoney.Money: entry 4 (2500000) is outside 0..100000"}},
+      {"money with no amounts",
+       Break(kMoney, "[50, 100, 150, 200, 250]", "[]"),
+       {"scenes/Test.json: Money: PickMoney.Money: the list is empty"}},
+      {"a guard without a health bar",
+       Break(kGuard, R"("GuardHealthSlider": "Bar",)", ""),
+       {"scenes/Test.json: Guard: GuardHealth.GuardHealthSlider: is not set"}},
+      {"a guard post without its guard",
+       Break(kGuard, R"("Model": "Guard", )", ""),
+       {"scenes/Test.json: Post: AISecurityGuard.Model: is not set"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -162,6 +162,19 @@ TEST_F(SceneLoaderTest, PrefabInstancesTakeTheirOverrides) {
   EXPECT_EQ(p2.number, 8);
 }
 
+TEST_F(SceneLoaderTest, APrefabReachesTheScenesObjectsByAPathFromTheTop) {
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::Load(*engine_, "prefab_scene_paths", errors);
+  ASSERT_THAT(errors, IsEmpty());
+  ASSERT_NE(scene, nullptr);
+  Probe& stage = *scene->Find("Stage")->GetComponent<Probe>();
+  EXPECT_EQ(stage.target.Get(), scene->Find("Lamp")) << "an object placed after the prefab";
+  EXPECT_EQ(stage.other.Get(), scene->Find("Stage/Hat")->GetComponent<Probe>())
+      << "paths without the leading slash stay inside the prefab";
+  stage.events.Invoke();
+  EXPECT_EQ(scene->Find("Counter")->GetComponent<Probe>()->number, 6);
+}
+
 TEST_F(SceneLoaderTest, ValidateAllReportsEveryBadFileAndNothingElse) {
   int checked = 0;
   std::vector<std::string> errors = SceneLoader::ValidateAll(*engine_, &checked);
