@@ -5,7 +5,6 @@
 #include <random>
 
 #include "platform/audio/AudioSource.h"
-#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -47,7 +46,7 @@ void FootstepSounds::PlayNext() {
   if (clips.empty() || !source) return;
   if (round_.empty()) {
     for (size_t i = 0; i < clips.size(); ++i) round_.push_back(i);
-    std::shuffle(round_.begin(), round_.end(), Engine::Current().Random());
+    std::shuffle(round_.begin(), round_.end(), shuffle_);
     // The new round must not start with the sound the last one ended on.
     if (round_.size() > 1 && round_.back() == previous_) std::swap(round_.front(), round_.back());
   }

@@ -5,6 +5,7 @@
 // count, and a move faster than `maxSpeed` is no walk (riding in a car, or a cutscene placing the
 // character somewhere else), so it makes no step.
 #include <cstddef>
+#include <random>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -40,6 +41,9 @@ class FootstepSounds final : public Component {
   Vec3 last_;
   float travelled_ = 0;                        // metres since the last step
   std::vector<size_t> round_;                  // the shuffled turn of clip indexes still to play
+  // Its own stream: how often someone walks must never shift the game's seeded draws (money
+  // amounts, level choices), or the same seed would play differently with or without steps.
+  std::minstd_rand shuffle_{0x5eed};
   size_t previous_ = static_cast<size_t>(-1);  // the clip played last
 };
 
