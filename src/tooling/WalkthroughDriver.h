@@ -20,9 +20,13 @@
 //   {"tap": PATH}                         press and release at the object's screen centre (fails
 //                                         when nothing there takes touches; a cover that does
 //                                         gets the press, as a finger's would)
-//   {"hold": PATH, "seconds": S}          press, hold S seconds, release
-//   {"drag": PATH, "onto": PATH, "seconds"?: S}   press on the item, move over the frames of S
-//                                         (default 0.25) and release on the target
+//   {"hold": PATH, "seconds": S, "release"?: R, "again"?: A}   press, hold S seconds, release;
+//                                         with "again": stay released R seconds (default 0),
+//                                         press again and hold A seconds, release
+//   {"drag": PATH, "path"?: [PATH, ...], "onto": PATH, "seconds"?: S}   press on the item,
+//                                         move in straight legs over the centres of the path's
+//                                         objects to the target over the frames of S (default
+//                                         0.25, shared by the legs) and release on the target
 //   {"type": PATH, "text": T}             press the input field, then type T
 //   {"key": NAME}                         press a key ("return", "backspace", "a", ...)
 //   {"walkTo": PATH, "player"?: PATH, "radius"?: R}   steer the player (default: the object with
@@ -40,6 +44,8 @@
 //   {"expectActive": PATH} / {"expectInactive": PATH}   a panel shown / not shown
 //   {"expectSprite": PATH, "equals": SPRITE}   the object's Image shows the sprite asset SPRITE
 //                                         ("sprites/audio_off.png")
+//   {"expectSlider": PATH, "atLeast"?: V, "atMost"?: V}   the object's Slider value lies in
+//                                         the bounds given
 //   {"expectScene": NAME}                 the active scene
 //   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
 //                                         at least N (default 1) adverts of the kind shown (a
@@ -149,6 +155,7 @@ class WalkthroughDriver {
   Outcome ExpectActive(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectInactive(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectSprite(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectSlider(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectScene(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectAdvert(const nlohmann::json& args, double within, std::string& detail);
 
@@ -156,6 +163,8 @@ class WalkthroughDriver {
   bool Reaches(GameObject& target, Vec2 position, std::string& detail) const;
   /// Presses the object at its screen centre, holds for `seconds` of game time and releases.
   Outcome Press(const std::string& path, double within, double seconds, std::string& detail);
+  /// Moves pointer 0 in a straight line from `from` to `to` over `moves` frames.
+  void MovePointer(Vec2 from, Vec2 to, int moves);
   GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
   /// Ok once `check` is true within `within` seconds (clearing `detail`), else Failed.
   Outcome Holds(double within, std::string& detail, const std::function<bool()>& check);
