@@ -22,8 +22,8 @@ using nlohmann::json;
 // Components whose levels are still being built, each named with what will use it. The list only
 // shrinks: the test fails when an entry is used by a scene, so that it is taken off.
 const std::set<std::string> kNotYetInAScene = {
-    // The nail salon stop of level 3 and the tattoo studio of level 7.
-    "NailDesingSelect", "NailDragDrop", "NailDesignCheck", "ChangeClothes", "ChangeMaterial",
+    // The outfit colours and the shop signs of the tattoo studio (level 7).
+    "ChangeClothes", "ChangeMaterial",
     // The morning exercise of level 6.
     "Exercise",
     // The hangar, bank and chase levels (6, 8, 9) and the dog levels (4, 7).
