@@ -28,8 +28,8 @@ const std::set<std::string> kNotYetInAScene = {
     "Exercise",
     // The hangar, bank and chase levels (6, 8, 9) and the dog levels (4, 7).
     "AIPosition", "MakeChildAObject", "ModelsAnimator", "MyTimer", "NewDoorController",
-    "PlayerAnimationControl", "RotateTyre", "StartTimer", "Texting", "TimelineController",
-    "cameraMove", "DoorOpenClose", "TriggerEvent",
+    "PlayerAnimationControl", "RotateTyre", "StartTimer", "Texting", "cameraMove", "DoorOpenClose",
+    "TriggerEvent",
     // The weapon shop's bat preview and the advert placements of the menus.
     "BaseBallBatTexture", "AdScene", "AddsCall", "NativeAdsController"};
 
