@@ -24,8 +24,6 @@ using nlohmann::json;
 const std::set<std::string> kNotYetInAScene = {
     // The outfit colours and the shop signs of the tattoo studio (level 7).
     "ChangeClothes", "ChangeMaterial",
-    // The morning exercise of level 6.
-    "Exercise",
     // The hangar, bank and chase levels (6, 8, 9) and the dog levels (4, 7).
     "AIPosition", "MakeChildAObject", "ModelsAnimator", "MyTimer", "NewDoorController",
     "PlayerAnimationControl", "RotateTyre", "StartTimer", "Texting", "cameraMove", "DoorOpenClose",
