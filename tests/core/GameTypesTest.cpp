@@ -22,8 +22,6 @@ using nlohmann::json;
 // Components whose levels are still being built, each named with what will use it. The list only
 // shrinks: the test fails when an entry is used by a scene, so that it is taken off.
 const std::set<std::string> kNotYetInAScene = {
-    // The outfit colours and the shop signs of the tattoo studio (level 7).
-    "ChangeClothes", "ChangeMaterial",
     // The hangar, bank and chase levels (6, 8, 9) and the dog levels (4, 7).
     "AIPosition", "MakeChildAObject", "ModelsAnimator", "MyTimer", "NewDoorController",
     "PlayerAnimationControl", "RotateTyre", "StartTimer", "Texting", "cameraMove", "DoorOpenClose",
