@@ -6,6 +6,7 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterCoreTypes(registry);
   RegisterMenusTypes(registry);
   RegisterMissionTypes(registry);
+  RegisterMinigamesTypes(registry);
   RegisterSecurityTypes(registry);
   RegisterActionTypes(registry);
   RegisterAdsTypes(registry);

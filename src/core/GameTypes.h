@@ -7,6 +7,7 @@ void RegisterGameTypes(TypeRegistry& registry);
 void RegisterCoreTypes(TypeRegistry& registry);
 void RegisterMenusTypes(TypeRegistry& registry);
 void RegisterMissionTypes(TypeRegistry& registry);
+void RegisterMinigamesTypes(TypeRegistry& registry);
 void RegisterSecurityTypes(TypeRegistry& registry);
 void RegisterActionTypes(TypeRegistry& registry);
 void RegisterAdsTypes(TypeRegistry& registry);

@@ -87,11 +87,25 @@ std::string ValueText(const json& value) {
 // How the log names a step after its kind, for kinds that say more than their own key. Typed
 // text is never printed: it may be a password.
 std::string DescribeHold(const json& a) {
-  return " " + a["hold"].get<std::string>() + " for " + Number(a["seconds"]) + " s";
+  std::string text = " " + a["hold"].get<std::string>() + " for " + Number(a["seconds"]) + " s";
+  if (a.contains("again"))
+    text += ", release " + Number(a.value("release", json(0))) + " s, again " + Number(a["again"]) +
+            " s";
+  return text;
 }
 
 std::string DescribeDrag(const json& a) {
-  return " " + a["drag"].get<std::string>() + " onto " + a["onto"].get<std::string>();
+  std::string text = " " + a["drag"].get<std::string>();
+  if (a.contains("path"))
+    for (const json& point : a["path"]) text += " over " + point.get<std::string>();
+  return text + " onto " + a["onto"].get<std::string>();
+}
+
+std::string DescribeExpectSlider(const json& a) {
+  std::string text = " " + a["expectSlider"].get<std::string>();
+  if (a.contains("atLeast")) text += " >= " + Number(a["atLeast"]);
+  if (a.contains("atMost")) text += " <= " + Number(a["atMost"]);
+  return text;
 }
 
 std::string DescribeType(const json& a) {
@@ -167,6 +181,29 @@ std::string CheckExpectHealth(const json& step) {
   return given == 1 ? "" : "needs one of the keys \"equals\", \"below\" and \"atLeast\"";
 }
 
+// A release without a second press would only add a wait after the hold.
+std::string CheckHold(const json& step) {
+  return step.contains("release") && !step.contains("again")
+             ? "key \"release\" needs the key \"again\" (the seconds of the second press)"
+             : "";
+}
+
+// The points a drag passes over on the way to its target: object paths, in order.
+std::string CheckDrag(const json& step) {
+  if (!step.contains("path")) return "";
+  const json& path = step["path"];
+  const bool paths = path.is_array() && std::all_of(path.begin(), path.end(), [](const json& p) {
+                       return p.is_string() && !p.get<std::string>().empty();
+                     });
+  return paths ? "" : "key \"path\" must be a list of object paths";
+}
+
+std::string CheckExpectSlider(const json& step) {
+  return step.contains("atLeast") || step.contains("atMost")
+             ? ""
+             : "needs one of the keys \"atLeast\" and \"atMost\"";
+}
+
 // A screenshot's name becomes a file name in the chosen folder: nothing that could leave it.
 std::string CheckScreenshot(const json& step) {
   const std::string name = step["screenshot"].get<std::string>();
@@ -213,9 +250,13 @@ struct WalkthroughDriver::StepKind {
 const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
     {.name = "tap", .keys = {{"tap", KeyType::String, true}}, .run = &WalkthroughDriver::Tap},
     {.name = "hold",
-     .keys = {{"hold", KeyType::String, true}, {"seconds", KeyType::Number, true}},
+     .keys = {{"hold", KeyType::String, true},
+              {"seconds", KeyType::Number, true},
+              {"release", KeyType::Seconds, false},
+              {"again", KeyType::Seconds, false}},
      .run = &WalkthroughDriver::Hold,
-     .describe = DescribeHold},
+     .describe = DescribeHold,
+     .check = CheckHold},
     {.name = "doubleTap",
      .keys = {{"doubleTap", KeyType::String, true}},
      .run = &WalkthroughDriver::DoubleTap},
@@ -228,9 +269,11 @@ const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
     {.name = "drag",
      .keys = {{"drag", KeyType::String, true},
               {"onto", KeyType::String, true},
+              {"path", KeyType::Any, false},
               {"seconds", KeyType::Number, false}},
      .run = &WalkthroughDriver::Drag,
-     .describe = DescribeDrag},
+     .describe = DescribeDrag,
+     .check = CheckDrag},
     {.name = "type",
      .keys = {{"type", KeyType::String, true}, {"text", KeyType::String, true}},
      .run = &WalkthroughDriver::Type,
@@ -309,6 +352,13 @@ const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
      .keys = {{"expectState", KeyType::String, true}, {"equals", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectState,
      .describe = DescribeExpectState},
+    {.name = "expectSlider",
+     .keys = {{"expectSlider", KeyType::String, true},
+              {"atLeast", KeyType::Number, false},
+              {"atMost", KeyType::Number, false}},
+     .run = &WalkthroughDriver::ExpectSlider,
+     .describe = DescribeExpectSlider,
+     .check = CheckExpectSlider},
     {.name = "expectScene",
      .keys = {{"expectScene", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectScene},

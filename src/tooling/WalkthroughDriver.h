@@ -20,13 +20,17 @@
 //   {"tap": PATH}                         press and release at the object's screen centre (fails
 //                                         when nothing there takes touches; a cover that does
 //                                         gets the press, as a finger's would)
-//   {"hold": PATH, "seconds": S}          press, hold S seconds, release
+//   {"hold": PATH, "seconds": S, "release"?: R, "again"?: A}   press, hold S seconds, release;
+//                                         with "again": stay released R seconds (default 0),
+//                                         press again and hold A seconds, release
 //   {"doubleTap": PATH}                   two taps kDoubleTapGap seconds apart, as a finger's
 //   {"attack": PATH, "times"?: N}         press the attack button N times (default 1), each
 //                                         press once the button takes presses again (within
 //                                         "within" seconds of the last, default kAttackTimeout)
-//   {"drag": PATH, "onto": PATH, "seconds"?: S}   press on the item, move over the frames of S
-//                                         (default 0.25) and release on the target
+//   {"drag": PATH, "path"?: [PATH, ...], "onto": PATH, "seconds"?: S}   press on the item,
+//                                         move in straight legs over the centres of the path's
+//                                         objects to the target over the frames of S (default
+//                                         0.25, shared by the legs) and release on the target
 //   {"type": PATH, "text": T}             press the input field, then type T
 //   {"key": NAME}                         press a key ("return", "backspace", "a", ...)
 //   {"walkTo": PATH, "player"?: PATH, "radius"?: R}   steer the player (default: the object with
@@ -60,6 +64,8 @@
 //   {"expectSound": PATH, "clip"?: CLIP, "playing"?: B}   the object's AudioSource is playing
 //                                         (B false: is silent), with the sound asset CLIP
 //                                         ("Music": the music player kept from the splash)
+//   {"expectSlider": PATH, "atLeast"?: V, "atMost"?: V}   the object's Slider value lies in
+//                                         the bounds given
 //   {"expectScene": NAME}                 the active scene
 //   {"expectHealth": PATH, "equals"|"below"|"atLeast": H}   the character's health (0..1, read
 //                                         through readHealth) equals H (within 1e-4), is below
@@ -190,6 +196,7 @@ class WalkthroughDriver {
   Outcome ExpectSprite(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectSound(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectState(const nlohmann::json& args, double within, std::string& detail);
+  Outcome ExpectSlider(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectScene(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectHealth(const nlohmann::json& args, double within, std::string& detail);
   Outcome ExpectAdvert(const nlohmann::json& args, double within, std::string& detail);
@@ -198,6 +205,8 @@ class WalkthroughDriver {
   bool Reaches(GameObject& target, Vec2 position, std::string& detail) const;
   /// Presses the object at its screen centre, holds for `seconds` of game time and releases.
   Outcome Press(const std::string& path, double within, double seconds, std::string& detail);
+  /// Moves pointer 0 in a straight line from `from` to `to` over `moves` frames.
+  void MovePointer(Vec2 from, Vec2 to, int moves);
   GameObject* FindPlayer(const nlohmann::json& args, std::string& detail);
   /// The driving controls on screen and the car they drive; false with `detail` if none.
   bool DrivenCar(Ref<DrivingControls>& controls, Ref<CarController>& car, std::string& detail);

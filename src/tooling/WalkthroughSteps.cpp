@@ -4,6 +4,8 @@
 // in WalkthroughDriver.cpp.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <vector>
 
 #include "platform/animation/Animator.h"
 #include "platform/audio/AudioSource.h"
@@ -22,6 +24,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tooling/WalkthroughDriver.h"
 #include "tooling/WalkthroughFormat.h"
@@ -126,9 +129,23 @@ WalkthroughDriver::Outcome WalkthroughDriver::Tap(const json& args, double withi
   return Press(args["tap"], within, 0, detail);
 }
 
+// A hold with "again" lifts the finger between the presses, as a player resting a thumb does.
 WalkthroughDriver::Outcome WalkthroughDriver::Hold(const json& args, double within,
                                                    std::string& detail) {
-  return Press(args["hold"], within, args["seconds"].get<double>(), detail);
+  const std::string path = args["hold"];
+  const Outcome first = Press(path, within, args["seconds"].get<double>(), detail);
+  if (first != Outcome::Ok || !args.contains("again")) return first;
+  StepUntil(NumberOr(args, "release", 0), [] { return false; });
+  return Press(path, within, args["again"].get<double>(), detail);
+}
+
+void WalkthroughDriver::MovePointer(Vec2 from, Vec2 to, int moves) {
+  EventSystem& events = EventSystem::Current();
+  for (int i = 1; i <= moves && !startUpFailed_; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(moves);
+    events.PointerMove(0, from + (to - from) * t);
+    Frame();
+  }
 }
 
 WalkthroughDriver::Outcome WalkthroughDriver::DoubleTap(const json& args, double within,
@@ -177,18 +194,28 @@ WalkthroughDriver::Outcome WalkthroughDriver::Drag(const json& args, double with
                                                    std::string& detail) {
   const std::string itemPath = args["drag"], targetPath = args["onto"];
   Vec2 from, to;
-  if (!Shown(itemPath, from, within, detail) || !Shown(targetPath, to, within, detail))
-    return Outcome::Failed;
+  if (!Shown(itemPath, from, within, detail)) return Outcome::Failed;
+  // The points are taken where they are when the drag starts, as a finger aims at what it sees.
+  std::vector<Vec2> points;
+  for (const json& point : args.value("path", json::array())) {
+    Vec2 centre;
+    if (!Shown(point.get<std::string>(), centre, within, detail)) return Outcome::Failed;
+    points.push_back(centre);
+  }
+  if (!Shown(targetPath, to, within, detail)) return Outcome::Failed;
+  points.push_back(to);
   EventSystem& events = EventSystem::Current();
   if (!Reaches(*engine_.Find(itemPath), from, detail)) return Outcome::Failed;
   const int moves =
       std::max(1, static_cast<int>(std::lround(NumberOr(args, "seconds", 0.25) / kStep)));
+  const int legs = static_cast<int>(points.size());
   events.PointerDown(0, from);
   Frame();
-  for (int i = 1; i <= moves && !startUpFailed_; ++i) {
-    const float t = static_cast<float>(i) / static_cast<float>(moves);
-    events.PointerMove(0, from + (to - from) * t);
-    Frame();
+  Vec2 at = from;
+  for (int leg = 0; leg < legs && !startUpFailed_; ++leg) {
+    // The legs share the frames; each takes at least one.
+    MovePointer(at, points[leg], std::max(1, (moves * (leg + 1)) / legs - (moves * leg) / legs));
+    at = points[leg];
   }
   events.PointerUp(0, to);
   Frame();
@@ -443,6 +470,26 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectState(const json& args, doub
     const std::string playing = animator->GetCurrentStateName(0);
     detail = "it plays " + (playing.empty() ? std::string("no state") : Quoted(playing));
     return playing == wanted;
+  });
+}
+
+WalkthroughDriver::Outcome WalkthroughDriver::ExpectSlider(const json& args, double within,
+                                                           std::string& detail) {
+  const std::string path = args["expectSlider"];
+  const std::optional<double> atLeast =
+      args.contains("atLeast") ? std::optional(args["atLeast"].get<double>()) : std::nullopt;
+  const std::optional<double> atMost =
+      args.contains("atMost") ? std::optional(args["atMost"].get<double>()) : std::nullopt;
+  return Holds(within, detail, [this, path, atLeast, atMost, &detail] {
+    GameObject* object = engine_.Find(path);
+    Slider* slider = object ? object->GetComponent<Slider>() : nullptr;
+    if (!slider) {
+      detail = object ? Quoted(path) + " has no Slider" : "no object " + Quoted(path);
+      return false;
+    }
+    const double value = slider->value();
+    detail = "its value is " + Number(value);
+    return (!atLeast || value >= *atLeast) && (!atMost || value <= *atMost);
   });
 }
 

@@ -84,6 +84,15 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
       {R"({"steps": [{"tap": "A"}, {"tapp": "B"}]})", "step 2: unknown step kind (keys: tapp)"},
       {R"({"steps": [{"hold": "A"}]})", "step 1 (hold): missing key \"seconds\""},
       {R"({"steps": [{"drag": "A", "onto": 3}]})", "step 1 (drag): key \"onto\" must be a string"},
+      {R"({"steps": [{"drag": "A", "onto": "B", "path": "C"}]})",
+       "key \"path\" must be a list of object paths"},
+      {R"({"steps": [{"drag": "A", "onto": "B", "path": ["C", 2]}]})",
+       "key \"path\" must be a list of object paths"},
+      {R"({"steps": [{"hold": "A", "seconds": 1, "release": 1}]})",
+       "key \"release\" needs the key \"again\""},
+      {R"({"steps": [{"hold": "A", "seconds": 1, "again": -1}]})",
+       "key \"again\" must be a number of seconds (0 or more)"},
+      {R"({"steps": [{"expectSlider": "A"}]})", "needs one of the keys \"atLeast\" and \"atMost\""},
       {R"({"steps": [{"wait": 1, "wihtin": 2}]})", "step 1 (wait): unknown key \"wihtin\""},
       // A key of another kind is as unknown as a misspelt one.
       {R"({"steps": [{"tap": "A", "onto": "B"}]})", "step 1 (tap): unknown key \"onto\""},
@@ -330,6 +339,85 @@ TEST_F(WalkthroughDriverTest, ExpectHealthReadsTheCharactersHealthThroughTheGame
     EXPECT_EQ(Play(std::string(R"({"scene": "S", "steps": [)") + c.step + "]}"), c.status)
         << log_.str();
     if (c.status) {
+      EXPECT_NE(log_.str().find(std::string("FAILED: ") + c.failure), std::string::npos)
+          << log_.str();
+    }
+  }
+}
+
+TEST_F(WalkthroughDriverTest, AHoldCanLiftTheFingerAndPressAgain) {
+  const std::string hold = R"(, {"type": "Image"}, {"type": "EventTrigger", "pointerUp": [
+      {"target": "UI/Released", "call": "GameObject.SetActive", "arg": true}]})";
+  WriteScene("S", R"({"objects": [)" +
+                      Canvas(Element("Hold", 0, 0, 80, hold) + "," +
+                             Element("Released", 90, 300, 20, "", false)) +
+                      "]}");
+  ASSERT_EQ(Play(R"({"scene": "S", "steps": [
+      {"hold": "UI/Hold", "seconds": 1, "release": 0.5, "again": 1},
+      {"expectActive": "UI/Released"}]})"),
+            0)
+      << log_.str();
+  EXPECT_NE(log_.str().find("hold UI/Hold for 1 s, release 0.5 s, again 1 s ... ok"),
+            std::string::npos)
+      << log_.str();
+  EXPECT_GE(engine_->Clock().realTime, 2.5) << "held, lifted and held again";
+}
+
+TEST_F(WalkthroughDriverTest, ADragFollowsItsPathOverTheTargetsOnTheWay) {
+  // A slice on the left, an eye above the middle and a plate on the right: only a drag that
+  // goes by the eye touches it.
+  const std::string slice = R"(, {"type": "Image"}, {"type": "CanvasGroup"},
+      {"type": "BoxCollider2D", "isTrigger": true, "size": [40, 40]}, {"type": "Rigidbody2D"},
+      {"type": "CucumberDragDrop", "slot": "UI/Slot", "canvas": "UI", "TransitionSpeed": 1000,
+       "TriggerName": "Eye", "SelfName": "Slice", "Events": [
+         {"target": "UI/Touched", "call": "GameObject.SetActive", "arg": true}]})";
+  const std::string eye = R"(, {"type": "Image"},
+      {"type": "BoxCollider2D", "isTrigger": true, "size": [40, 40]})";
+  WriteScene(
+      "S", R"({"objects": [)" +
+               Canvas(Element("Slot", -300, 0, 40, "") + "," +
+                      Element("Slice", -300, 0, 40, slice) + "," + Element("Eye", 0, 200, 40, eye) +
+                      "," + Element("Plate", 300, 0, 40, R"(, {"type": "Image"})") + "," +
+                      Element("Touched", 90, 300, 20, "", false)) +
+               "]}");
+  struct Case {
+    const char* drag;
+    bool touched;
+  } cases[] = {{R"({"drag": "UI/Slice", "onto": "UI/Plate"})", false},
+               {R"({"drag": "UI/Slice", "path": ["UI/Eye"], "onto": "UI/Plate"})", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.drag);
+    ASSERT_EQ(Play(std::string(R"({"scene": "S", "steps": [{"wait": 0.1}, )") + c.drag +
+                   R"(, {"wait": 0.1}]})"),
+              0)
+        << log_.str();
+    EXPECT_EQ(Find("UI/Touched").activeSelf(), c.touched);
+  }
+  EXPECT_NE(log_.str().find("drag UI/Slice over UI/Eye onto UI/Plate ... ok"), std::string::npos)
+      << log_.str();
+}
+
+TEST_F(WalkthroughDriverTest, ExpectSliderReadsTheValueAgainstItsBounds) {
+  WriteScene("S", R"({"objects": [)" +
+                      Canvas(Element("Bar", 0, 0, 80, R"(, {"type": "Slider", "value": 0.4})") +
+                             "," + Element("Bare", 200, 0, 80, "")) +
+                      "]}");
+  struct Case {
+    const char* step;
+    const char* failure;  // nullptr: the step holds
+  } cases[] = {
+      {R"({"expectSlider": "UI/Bar", "atLeast": 0.25, "atMost": 0.5})", nullptr},
+      {R"({"expectSlider": "UI/Bar", "atLeast": 0.4})", nullptr},
+      {R"({"expectSlider": "UI/Bar", "atLeast": 0.5})", "its value is 0.4"},
+      {R"({"expectSlider": "UI/Bar", "atMost": 0.3})", "its value is 0.4"},
+      {R"({"expectSlider": "UI/Bare", "atMost": 1})", "\"UI/Bare\" has no Slider"},
+      {R"({"expectSlider": "UI/Nothing", "atMost": 1})", "no object \"UI/Nothing\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const int status = Play(std::string(R"({"scene": "S", "steps": [)") + c.step + "]}");
+    EXPECT_EQ(status, c.failure ? 1 : 0) << log_.str();
+    if (c.failure) {
       EXPECT_NE(log_.str().find(std::string("FAILED: ") + c.failure), std::string::npos)
           << log_.str();
     }

@@ -39,8 +39,8 @@ class FootstepSounds final : public Component {
 
   bool placed_ = false;  // last_ holds the position of the last frame
   Vec3 last_;
-  float travelled_ = 0;                        // metres since the last step
-  std::vector<size_t> round_;                  // the shuffled turn of clip indexes still to play
+  float travelled_ = 0;        // metres since the last step
+  std::vector<size_t> round_;  // the shuffled turn of clip indexes still to play
   // Its own stream: how often someone walks must never shift the game's seeded draws (money
   // amounts, level choices), or the same seed would play differently with or without steps.
   std::minstd_rand shuffle_{0x5eed};

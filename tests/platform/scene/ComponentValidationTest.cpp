@@ -190,6 +190,33 @@ const std::string kGuard = R"({"objects": [
   {"name": "Bar", "components": [{"type": "Slider"}]},
   {"name": "Cash"}, {"name": "Spark"}, {"name": "Puff"}]})";
 
+// The mini-games: the wash, the plants, the hair dye and one nail picture, with everything they
+// reach.
+const std::string kChores = R"({"objects": [
+  {"name": "Bar", "components": [{"type": "Slider"}]},
+  {"name": "Hold", "components": [{"type": "Image"}, {"type": "Button"}]},
+  {"name": "Water", "components": [{"type": "ParticleSystem"}]},
+  {"name": "Cams", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
+  {"name": "Wash", "components": [{"type": "FaceAndHandWash", "Animation": ["W", "W", "W"],
+    "Dialogue": ["a", "b"], "ActionBtn": "Hold", "WashSlider": "Bar",
+    "WaterParticle": ["Water", "Water", "Water"]}]},
+  {"name": "Plants", "components": [{"type": "PlantWatering", "Dialogue": ["a", "b"],
+    "ActionBtn": "Hold", "Slider": "Bar", "WaterParticle": "Water",
+    "Cameras": ["Cams/A", "Cams/B", "Cams/C"], "Triggers": ["Cams/A", "Cams/B"],
+    "Trails": ["Cams/A", "Cams/B"]}]},
+  {"name": "Hair", "components": [{"type": "MeshRenderer", "mesh": "box"}]},
+  {"name": "Model", "components": [{"type": "SkinnedMeshRenderer", "mesh": "box"}]},
+  {"name": "Dye", "components": [{"type": "SelectHairColor", "Hair": "Hair", "BowlColor": "Hair",
+    "Help": "Bar", "TimeLineModel": "Model", "BrushBtn": "Hold",
+    "HairMaterial": ["materials/hair_dark.json", "materials/hair_blond.json"],
+    "BowlColorMaterial": ["materials/hair_dark.json", "materials/hair_blond.json"],
+    "TimeLineModelHairColorMaterial": ["materials/hair_dark.json", "materials/hair_blond.json"]}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}]},
+  {"name": "Nail", "components": [{"type": "Image"}, {"type": "BoxCollider2D"},
+    {"type": "TimelineController"}, {"type": "NailDragDrop", "slot": "Bar", "canvas": "Canvas",
+     "StartParticle": "Water", "HeartParticle": "Water", "Nail": "Bar", "TimeLine": "Bar",
+     "help": "Bar"}]}]})";
+
 // `scene` with its one occurrence of `from` replaced by `to`.
 // A car of the vehicle controller with its on-screen controls.
 const std::string kCar = R"({"objects": [
@@ -275,6 +302,7 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"chase", kChase},
       {"money", kMoney},
       {"guard", kGuard},
+      {"mini-games", kChores},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -656,6 +684,33 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
       {"a guard post without its guard",
        Break(kGuard, R"("Model": "Guard", )", ""),
        {"scenes/Test.json: Post: AISecurityGuard.Model: is not set"}},
+      // ---- The mini-games
+      {"a wash step without its water",
+       Break(kChores, R"(["Water", "Water", "Water"])", R"(["Water", "Water"])"),
+       {"scenes/Test.json: Wash: FaceAndHandWash.WaterParticle: has 2 entries; 3 are needed (the "
+        "water of each step)"}},
+      {"a wash without its bar",
+       Break(kChores, R"("WashSlider": "Bar",)", ""),
+       {"scenes/Test.json: Wash: FaceAndHandWash.WashSlider: is not set"}},
+      {"a plant without its close-up",
+       Break(kChores, R"(["Cams/A", "Cams/B", "Cams/C"])", R"(["Cams/A", "Cams/B"])"),
+       {"scenes/Test.json: Plants: PlantWatering.Cameras: has 2 entries; 3 are needed (a camera "
+        "per "
+        "plant)"}},
+      {"a hair colour missing for the bowl",
+       Break(kChores,
+             R"("BowlColorMaterial": ["materials/hair_dark.json", "materials/hair_blond.json"])",
+             R"("BowlColorMaterial": ["materials/hair_dark.json"])"),
+       {"scenes/Test.json: Dye: SelectHairColor.BowlColorMaterial: has 1 entry and HairMaterial "
+        "has "
+        "2; they are indexed alike"}},
+      {"dyed hair that cannot be drawn",
+       Break(kChores, R"("TimeLineModel": "Model")", R"("TimeLineModel": "Hair")"),
+       {"scenes/Test.json: Dye: SelectHairColor.TimeLineModel: \"Hair\" has no "
+        "SkinnedMeshRenderer"}},
+      {"a nail picture without its cutscene starter",
+       Break(kChores, R"({"type": "TimelineController"}, )", ""),
+       {"scenes/Test.json: Nail: NailDragDrop: \"Nail\" has no TimelineController"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
