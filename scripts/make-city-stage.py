@@ -445,8 +445,19 @@ def drive():
         {"name": "South", "position": [120, 0, -60]}, {"name": "Middle", "position": [120, 0, 40]},
         {"name": "North", "position": [120, 0, 118]}]}
     start = {"name": "Start", "position": [112.8, 0, -127.7], "rotation": [0, 90, 0]}
+    # On foot at the drop-off: the terminal's automatic doors open as the officer walks up, and
+    # stepping through them ends the morning (the gameplay scene wires what the level does then).
+    arrived = {"name": "Arrived", "active": False, "children": [
+        {"name": "Doors", "prefab": "prefabs/graybox/Door.json", "position": [120, 0, 147.7], "components": [
+            {"type": "Animator", "runtimeAnimatorController": "animators/SlidingDoor.json"},
+            {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.1, -2], "size": [3, 2.2, 5]},
+            {"type": "DoorAutomatic", "Door": "Drive/Arrived/Doors"}]},
+        {"name": "Inside", "position": [120, 1, 146.9], "components": [
+            {"type": "BoxCollider", "isTrigger": True, "size": [2.4, 2, 0.8]},
+            {"type": "WaitTrigger", "TriggerEvents": []},
+            {"type": "GuideTarget", "Objective": "Head inside through the terminal doors", "BeaconHeight": 3}]}]}
     return {"name": "Drive", "active": False, "children": [start, home, car, board, forecourt, arrive, lines, marks,
-                                                            {"name": "Arrived", "active": False}, ui]}
+                                                            arrived, ui]}
 
 
 def city():

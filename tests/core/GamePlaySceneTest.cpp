@@ -175,6 +175,7 @@ TEST_F(GamePlaySceneTest,
 }
 
 TEST_F(GamePlaySceneTest, EachLevelOpensItsTaskPanelAndPlaysItsOpeningCutscene) {
+  constexpr int kExerciseFirst = 5;
   for (int level = 0; level < 10; ++level) {
     SCOPED_TRACE(level);
     StartLevel(level, level);
@@ -182,6 +183,13 @@ TEST_F(GamePlaySceneTest, EachLevelOpensItsTaskPanelAndPlaysItsOpeningCutscene) 
     ASSERT_TRUE(Active("UI/TaskPanel"));
     EXPECT_EQ(Gm().LevelTaskText->text, Gm().LevelTasks[level]);
     EXPECT_EQ(Time::timeScale(), 0);
+    if (level == kExerciseFirst) {
+      // The hangar's day starts with the morning exercise at home; its opening cutscene plays
+      // when the shift begins (the hangar walkthroughs follow it).
+      EXPECT_TRUE(Active("UI/ExerciseUI"));
+      EXPECT_FALSE(Director().IsPlaying());
+      continue;
+    }
     // Cutscene mode, the level's opening timeline waiting for the task to be read.
     ASSERT_TRUE(Director().IsPlaying());
     EXPECT_EQ(Director().playableAsset->path,
