@@ -22,8 +22,6 @@ using nlohmann::json;
 // Components whose levels are still being built, each named with what will use it. The list only
 // shrinks: the test fails when an entry is used by a scene, so that it is taken off.
 const std::set<std::string> kNotYetInAScene = {
-    // Level 9's bike ride from the bank to the airport is not laid out yet.
-    "BikeEnterExit",
     // The chase ends at the arrest countdown; the car-side arrest line and the active-player
     // check are not placed yet.
     "CarTrigger", "CheckActivePlayer",
