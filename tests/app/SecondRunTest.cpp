@@ -73,5 +73,35 @@ TEST_F(SecondRunTest, ChoicesMadeInOneRunAreThereInTheNext) {
   EXPECT_EQ(second.status, 0) << second.out << second.err;
 }
 
+TEST_F(SecondRunTest, TheSnifferDogChosenInOneRunIsTheOneStoredForTheNext) {
+  // First run: the player browses to the third dog in the chooser of level 4 and picks it.
+  const test::Outcome first = Play("first", R"({
+    "prefs": {"Cash": 500, "UnlockedLevel": 3, "CurrentLevel": 3},
+    "level": 3,
+    "steps": [
+      {"waitActive": "UI/TaskPanel", "within": 3},
+      {"tap": "UI/TaskPanel/Window/Ok"},
+      {"waitActive": "UI/DogSelection/Panel", "within": 8},
+      {"wait": 1},
+      {"tap": "UI/DogSelection/Panel/Right"},
+      {"wait": 1},
+      {"tap": "UI/DogSelection/Panel/Right"},
+      {"wait": 1},
+      {"tap": "UI/DogSelection/Panel/Select"},
+      {"expectPref": "CurrentDog", "equals": 2},
+      {"wait": 0.5}]})");
+  ASSERT_EQ(first.status, 0) << first.out << first.err;
+
+  // Second run, nothing set by the script: the choice comes from the store on disk, and the
+  // level starts again with its chooser.
+  const test::Outcome second = Play("second", R"({
+    "level": 3,
+    "steps": [
+      {"expectPref": "CurrentDog", "equals": 2},
+      {"expectPref": "CurrentLevel", "equals": 3},
+      {"waitActive": "UI/TaskPanel", "within": 3}]})");
+  EXPECT_EQ(second.status, 0) << second.out << second.err;
+}
+
 }  // namespace
 }  // namespace cp
