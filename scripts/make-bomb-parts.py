@@ -17,10 +17,10 @@ import model_kit as kit  # noqa: E402
 
 M = kit.material
 
-_spec = importlib.util.spec_from_file_location(
+_source = importlib.util.spec_from_file_location(
     "item_models", os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-item-models.py"))
-items = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(items)
+items = importlib.util.module_from_spec(_source)
+_source.loader.exec_module(items)
 
 # The wire's path in the item (Blender axes: y along the sticks, z up), from the timer's top to
 # the sticks; the cut is at the second point, the top of the arc.
