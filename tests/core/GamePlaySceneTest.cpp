@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "action/BombDiffuse.h"
 #include "core/GameManager.h"
 #include "core/LevelFixture.h"
 #include "core/SaveManager.h"
@@ -30,9 +31,14 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
 namespace cp {
@@ -211,6 +217,39 @@ TEST_F(GamePlaySceneTest, EachLevelOpensItsTaskPanelAndPlaysItsOpeningCutscene) 
     EXPECT_TRUE(Gm().player->activeSelf());
     EXPECT_FALSE(Active("CutsceneCamera"));
   }
+  EXPECT_FALSE(Debug::ContainsFragment("Fault: "));
+}
+
+TEST_F(GamePlaySceneTest, TheBombsWiresOnTheBenchStandInTheOrderAndColoursOfTheirCutButtons) {
+  // Wire i is cut by button i: seen through the bomb camera, the wires stand left to right as
+  // the buttons do, and both halves of each wire are the colour of its button.
+  StartLevel(4, 4);
+  const BombDiffuse& bomb = Get<BombDiffuse>("BombStage/Defusal");
+  const Camera& camera = Get<Camera>("BombStage/Defusal/BombCamera");
+  ASSERT_EQ(bomb.Buttons.size(), 4u);
+  ASSERT_EQ(bomb.UIButtons.size(), 4u);
+  std::vector<std::pair<float, int>> wires, buttons;
+  for (int i = 0; i < 4; ++i) {
+    GameObject& wire = *bomb.Buttons[static_cast<size_t>(i)];
+    Button& button = *bomb.UIButtons[static_cast<size_t>(i)];
+    SCOPED_TRACE(wire.Path());
+    const Color want = button.GetComponent<Image>()->color;
+    for (const char* half : {"Strand", "End"}) {
+      const GameObject* part = wire.FindChild(half);
+      ASSERT_NE(part, nullptr) << half;
+      const MeshRenderer* renderer = part->GetComponent<MeshRenderer>();
+      ASSERT_TRUE(renderer && renderer->sharedMaterial()) << half;
+      const Color got = renderer->sharedMaterial()->color;
+      EXPECT_NEAR(got.r, want.r, 0.1f) << half;
+      EXPECT_NEAR(got.g, want.g, 0.1f) << half;
+      EXPECT_NEAR(got.b, want.b, 0.1f) << half;
+    }
+    wires.emplace_back(camera.WorldToScreenPoint(wire.transform().position()).x, i);
+    buttons.emplace_back(button.GetComponent<RectTransform>()->anchoredPosition().x, i);
+  }
+  std::sort(wires.begin(), wires.end());
+  std::sort(buttons.begin(), buttons.end());
+  for (size_t k = 0; k < 4; ++k) EXPECT_EQ(wires[k].second, buttons[k].second) << "place " << k;
   EXPECT_FALSE(Debug::ContainsFragment("Fault: "));
 }
 

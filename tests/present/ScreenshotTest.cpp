@@ -209,6 +209,32 @@ TEST_F(ScreenshotTest, TransparentThingsBlendOverWhatIsBehindThem) {
       << "outside the veil: the red wall";
 }
 
+TEST_F(ScreenshotTest, ACamerasFillLightBrightensWhatFacesItWhenTheSunIsBehind) {
+  // A grey head lit from behind: its side towards the camera gets only the shade's ambient light
+  // unless the camera brings a fill light of its own. The fill never reaches the sunlit back.
+  WriteTestAsset("skin.json", R"({"color": "#C8C8C8"})");
+  struct Case {
+    const char* name;
+    const char* fill;
+    float least, most;  // brightness (red channel) of the face's centre
+  } cases[] = {{"no fill: the shade only", "#000000", 0.0f, 0.36f},
+               {"a soft fill", "#606060", 0.5f, 0.85f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Show("Fill", std::string(R"({"objects": [
+      {"name": "Camera", "tag": "MainCamera", "position": [0, 0, -4], "components": [{"type": "Camera",
+        "clearFlags": "solid", "backgroundColor": "#202020", "fillLight": ")") +
+                     c.fill + R"("}]},
+      {"name": "Sun", "rotation": [30, 180, 0], "components": [{"type": "Light", "shadows": false}]},
+      {"name": "Head", "components": [{"type": "MeshRenderer", "mesh": "sphere",
+        "materials": ["test/skin.json"]}]}]})");
+    const Color face = At(ScreenOf({0, 0, -0.5f}));
+    EXPECT_GE(face.r, c.least) << Keep("fill");
+    EXPECT_LE(face.r, c.most) << Keep("fill");
+  }
+  EXPECT_EQ(Faults(), test::Lines{});
+}
+
 TEST_F(ScreenshotTest, ASkinnedModelIsDrawnInItsAnimatorsPose) {
   // The two-joint bar (tests/fixtures/models), turned to face the camera, plays its clip to the
   // end: its lower half has moved one unit aside and its upper half lies level.

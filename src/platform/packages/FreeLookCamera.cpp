@@ -12,6 +12,7 @@
 #include "platform/device/Screen.h"
 #include "platform/math/Heading.h"
 #include "platform/math/MathUtil.h"
+#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -29,6 +30,9 @@ float Approach(float sharpness, float dt) {
 bool Covers(const Camera& camera) {
   return camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor;
 }
+
+// The capsule top of a grown person, the size the rig's head height and distance are set for.
+constexpr float kPersonHeight = 1.8f;
 
 // The first shown object tagged "Player", depth-first in scene order.
 GameObject* FindPlayer(const std::vector<std::unique_ptr<GameObject>>& objects) {
@@ -51,7 +55,8 @@ void FreeLookCamera::LateUpdate() {
   const Vec2 drag = TakeFreeDrag();
   // Standing aside keeps the pose: the view is taken back from there.
   if (!target) return;
-  if (!placed_ || (Head(*target) - focus_).Magnitude() > distance) PlaceBehind(*target);
+  size_ = SizeOf(*target);
+  if (!placed_ || (Head(*target) - focus_).Magnitude() > Distance()) PlaceBehind(*target);
   const float dt = Time::deltaTime();
   if (!(dt > 0)) return;
   Turn(drag);
@@ -138,14 +143,15 @@ float FreeLookCamera::Room(Vec3 head, Quat rotation) const {
   const Vec3 up = rotation.Rotate({0, 1, 0}) * wallMargin;
   // A thick ray: the centre and four rays a margin away keep the near plane out of the wall.
   const Vec3 offsets[] = {{}, right, -right, up, -up};
-  float room = distance + wallMargin;
+  const float wanted = Distance();
+  float room = wanted + wallMargin;
   for (const Vec3& offset : offsets) room = std::min(room, RoomAlong(head + offset, back));
-  return std::clamp(room - wallMargin, 0.0f, distance);
+  return std::clamp(room - wallMargin, 0.0f, wanted);
 }
 
 float FreeLookCamera::RoomAlong(Vec3 from, Vec3 direction) const {
   PhysicsWorld& physics = Engine::Current().Service<PhysicsWorld>();
-  const float length = distance + wallMargin;
+  const float length = Distance() + wallMargin;
   float travelled = 0;
   // Characters and other moving bodies are seen through: the cast goes on past them.
   constexpr int kMaxSkips = 8;
@@ -165,7 +171,22 @@ void FreeLookCamera::Show(Quat rotation) {
 }
 
 Vec3 FreeLookCamera::Head(const Transform& target) const {
-  return target.position() + Vec3{0, headHeight, 0};
+  return target.position() + Vec3{0, headHeight * size_, 0};
+}
+
+// A small target is seen from a little further than its size alone would say (by the square
+// root), so the way ahead of a dog stays in view.
+float FreeLookCamera::Distance() const { return distance * std::sqrt(size_); }
+
+float FreeLookCamera::SizeOf(const Transform& target) const {
+  const CapsuleCollider* capsule =
+      fitTarget ? target.gameObject().GetComponent<CapsuleCollider>() : nullptr;
+  if (!capsule) return 1;
+  const Vec3 local{capsule->center.x, capsule->center.y + capsule->height * 0.5f,
+                   capsule->center.z};
+  const float top = target.TransformPoint(local).y - target.position().y;
+  // A flat or broken capsule would put the camera inside the target: keep a sensible range.
+  return std::clamp(top / kPersonHeight, 0.25f, 2.0f);
 }
 
 void FreeLookCamera::Describe(TypeBuilder<FreeLookCamera>& t) {
@@ -182,6 +203,7 @@ void FreeLookCamera::Describe(TypeBuilder<FreeLookCamera>& t) {
       .Field("turnSharpness", &FreeLookCamera::turnSharpness)      // 1/s, 15: following a drag
       .Field("returnSharpness", &FreeLookCamera::returnSharpness)  // 1/s, 4: out after a wall
       .Field("wallMargin", &FreeLookCamera::wallMargin)  // m, 0.3: kept clear of walls all round
+      .Field("fitTarget", &FreeLookCamera::fitTarget)    // false; true: sized to target's capsule
       .Op("SetTarget", &FreeLookCamera::SetTarget);
 }
 

@@ -17,6 +17,10 @@
 // - Handing back: a target that is still near the point the camera last looked at is glided to;
 //   one that was moved further than `distance` meanwhile gets a fresh view behind it (the view
 //   changes there anyway).
+// - Sized to the target: with `fitTarget`, the head height and distance are for a person
+//   (capsule 1.8 m tall): the head height follows the top of the target's capsule and the
+//   distance its square root, so a dog fills the view about as a person does and the way ahead
+//   stays in sight.
 #include <utility>
 #include <vector>
 
@@ -42,6 +46,7 @@ class FreeLookCamera final : public Component {
   float turnSharpness = 15;
   float returnSharpness = 4;
   float wallMargin = 0.3f;
+  bool fitTarget = false;
 
   /// Forgets the drag in progress, so a finger held meanwhile does not turn the view at once.
   void OnEnable() override;
@@ -62,6 +67,8 @@ class FreeLookCamera final : public Component {
   float RoomAlong(Vec3 from, Vec3 direction) const;
   void Show(Quat rotation);
   Vec3 Head(const Transform& target) const;
+  float SizeOf(const Transform& target) const;
+  float Distance() const;
 
   Ref<Transform> autoTarget_;
   bool placed_ = false;
@@ -71,6 +78,7 @@ class FreeLookCamera final : public Component {
   float shownPitch_ = 0;
   Vec3 focus_;
   float reach_ = 0;
+  float size_ = 1;  // the followed target's size against a person's, with `fitTarget`
   std::vector<std::pair<unsigned, Vec2>> freePointers_;  // press number, last position seen
 };
 

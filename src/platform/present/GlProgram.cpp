@@ -94,6 +94,8 @@ uniform mat4 uLightViewProj;
 uniform vec2 uTiling;
 uniform vec3 uLightDir;
 uniform vec3 uAmbient;
+uniform vec3 uFillDir;
+uniform vec3 uFillColor;
 uniform vec3 uCameraPos;
 uniform vec2 uFog;
 out vec2 vUv;
@@ -122,6 +124,8 @@ void main() {
   vDiffuse = max(dot(n, -uLightDir), 0.0);
   // A soft fill from the sky keeps shaded sides readable.
   vAmbient = uAmbient * (0.875 + 0.125 * n.y);
+  // The camera's fill light: what faces the lens is lit from the front, never shadowed.
+  vAmbient += uFillColor * max(dot(n, -uFillDir), 0.0);
   float fog = clamp((length(world.xyz - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   vFog = fog * fog;
   vUv = aUv * uTiling;

@@ -474,6 +474,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
       camera.clearFlags == CameraClear::Skybox || camera.clearFlags == CameraClear::SolidColor;
   const float far = camera.farClipPlane;
   const Vec3 eye = camera.transform().position();
+  const Vec3 fillDir = camera.transform().rotation().Rotate({0, 0, 1});
+  const Color fill = camera.fillLight;
   for (int v = 0; v < kVariants * 2; ++v) {
     GlProgram& p = Surface(v);
     p.Use();
@@ -482,6 +484,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
     glUniform3f(p.Uniform("uLightDir"), lightDir.x, lightDir.y, lightDir.z);
     glUniform3f(p.Uniform("uLightColor"), lc.r * li, lc.g * li, lc.b * li);
     glUniform3f(p.Uniform("uAmbient"), amb.r, amb.g, amb.b);
+    glUniform3f(p.Uniform("uFillDir"), fillDir.x, fillDir.y, fillDir.z);
+    glUniform3f(p.Uniform("uFillColor"), fill.r, fill.g, fill.b);
     glUniform1f(p.Uniform("uShadowStrength"),
                 light ? std::clamp(light->shadowStrength, 0.0f, 1.0f) : 0.0f);
     glUniform3f(p.Uniform("uCameraPos"), eye.x, eye.y, eye.z);

@@ -113,7 +113,8 @@ void Camera::Describe(TypeBuilder<Camera>& t) {
       .Field("clearFlags", &Camera::clearFlags)              // skybox, solid, depth or nothing
       .Field("backgroundColor", &Camera::backgroundColor)    // colour for "solid"
       .Field("skyTop", &Camera::skyTop)                      // sky colour overhead ("skybox")
-      .Field("skyHorizon", &Camera::skyHorizon);             // sky colour at the horizon
+      .Field("skyHorizon", &Camera::skyHorizon)              // sky colour at the horizon
+      .Field("fillLight", &Camera::fillLight);               // light from the lens, black: none
 }
 
 }  // namespace cp

@@ -2,7 +2,8 @@
 // A view of the world: where the renderer looks from (the object's position, looking along its
 // +z with +y up), how wide, and what is behind everything (a sky gradient, a flat colour, or
 // nothing, for a camera drawn over another). Enabled cameras on active objects are drawn in order
-// of `depth`, lowest first.
+// of `depth`, lowest first. A camera may bring its own fill light, shining from the camera onto
+// what it looks at: close-ups of faces stay readable when the sun is behind them.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -33,6 +34,7 @@ class Camera final : public Component {
   Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
   Color skyTop{0.36f, 0.56f, 0.82f, 1};
   Color skyHorizon{0.82f, 0.88f, 0.93f, 1};
+  Color fillLight{0, 0, 0, 1};  // added to lit surfaces facing the camera; black: none
 
   void OnEnable() override;
   void OnDisable() override;

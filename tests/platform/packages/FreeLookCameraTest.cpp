@@ -41,6 +41,15 @@ class FreeLookCameraTest : public PhysicsFixture {
                         {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
         {"name": "Player", "tag": "Player"},
         {"name": "Dog", "position": [11, 0, 5]},
+        {"name": "Pup", "position": [20, 0, 0], "components": [
+            {"type": "CapsuleCollider", "center": [0, 0.4, 0], "radius": 0.28, "height": 0.8},
+            {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
+        {"name": "BigPup", "position": [30, 0, 0], "scale": [2, 2, 2], "components": [
+            {"type": "CapsuleCollider", "center": [0, 0.4, 0], "radius": 0.28, "height": 0.8},
+            {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
+        {"name": "Guard", "position": [40, 0, 0], "components": [
+            {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.35, "height": 1.8},
+            {"type": "Rigidbody", "isKinematic": true, "useGravity": false}]},
         {"name": "Rig", "position": [0, 5, -14], "components": [
             {"type": "Camera"}, {"type": "FreeLookCamera"}]},
         {"name": "Cutscene", "active": false, "position": [8, 3, 0],
@@ -219,6 +228,38 @@ TEST_F(FreeLookCameraTest, ATargetMovedFarWhileAsideGetsAFreshViewAndAHandedOneI
   const Vec3 left = View();
   Run(1);
   EXPECT_EQ(View(), left) << "its target hidden, it waits, although the player is shown";
+  EXPECT_EQ(Faults(), Lines{});
+}
+
+TEST_F(FreeLookCameraTest, FittedToItsTargetTheRigLooksAtADogFromItsOwnHeight) {
+  // Sized against a person's 1.8 m capsule: the looked-at point follows the top of the target's
+  // capsule, scale included, and the distance its square root. Without the setting, or without a
+  // capsule, the rig keeps its person-sized view.
+  struct Case {
+    const char* name;
+    const char* target;
+    bool fit;
+    float size;  // expected share of the person-sized head height
+  } cases[] = {{"a dog's 0.8 m capsule", "Pup", true, 0.8f / 1.8f},
+               {"the same capsule scaled twice", "BigPup", true, 1.6f / 1.8f},
+               {"a person's capsule", "Guard", true, 1},
+               {"no capsule", "Dog", true, 1},
+               {"a dog, not fitted", "Pup", false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // From the player first, so that each target is far away and gets a fresh view.
+    FreeLookCamera& rig = Get<FreeLookCamera>("Rig");
+    rig.fitTarget = c.fit;
+    rig.SetTarget(&Find("Player").transform());
+    Run(1);
+    rig.SetTarget(&Find(c.target).transform());
+    Frame();
+    const Vec3 feet = Position(c.target);
+    const Vec3 wanted = feet + Vec3{0, kHead * c.size, 0} -
+                        Quat::Euler({15, 0, 0}).Rotate({0, 0, 1}) * (kDistance * std::sqrt(c.size));
+    EXPECT_LT(Gap(View(), wanted), 1e-3f)
+        << "at " << View().x << " " << View().y << " " << View().z;
+  }
   EXPECT_EQ(Faults(), Lines{});
 }
 
