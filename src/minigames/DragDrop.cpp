@@ -23,6 +23,14 @@ TattooController& Studio() {
   Check(TattooController::instance.Get() != nullptr, "there is no tattoo studio");
   return *TattooController::instance;
 }
+
+// The component T the machine (or its slot) must carry.
+template <class T>
+T& Need(const GameObject& object, const char* what) {
+  T* component = object.GetComponent<T>();
+  Check(component != nullptr, what);
+  return *component;
+}
 }  // namespace
 
 void DragDrop::Awake() { rectTransform = gameObject().GetComponent<RectTransform>(); }
@@ -37,7 +45,7 @@ void DragDrop::OnBeginDrag(PointerEventData& data) {
     Help->SetActive(true);
     HelpCheck = true;
   }
-  CanvasGroup& group = *gameObject().GetComponent<CanvasGroup>();
+  CanvasGroup& group = Need<CanvasGroup>(gameObject(), "the tattoo machine has no CanvasGroup");
   group.blocksRaycasts = false;
   group.alpha = kHeldAlpha;
 }
@@ -50,38 +58,40 @@ void DragDrop::OnEndDrag(PointerEventData& data) {
   if (!finger_.End(data)) return;
   Studio().OnTatooButtonUp();
   RealPosition();
-  gameObject().GetComponent<Animator>()->SetEnabled(false);
+  Need<Animator>(gameObject(), "the tattoo machine has no Animator").SetEnabled(false);
   if (Help) Help->SetActive(true);
 }
 
 void DragDrop::OnTriggerEnter2D(Collider2D& other) {
   if (!other.gameObject().CompareTag(kAreaTag)) return;
-  AudioSource& sound = *gameObject().GetComponent<AudioSource>();
+  AudioSource& sound = Need<AudioSource>(gameObject(), "the tattoo machine has no AudioSource");
   sound.SetEnabled(true);
   if (!sound.isPlaying()) sound.Play();
   TattooController& studio = Studio();
   if (studio.TatooSliderValue > 1) return;
   if (Help) Help->SetActive(false);
-  gameObject().GetComponent<Animator>()->SetEnabled(true);
+  Need<Animator>(gameObject(), "the tattoo machine has no Animator").SetEnabled(true);
   studio.OnTatooButtonDown();
 }
 
 void DragDrop::OnTriggerExit2D(Collider2D&) {
   // The studio may already be gone when the machine's area is switched off with the scene.
   if (TattooController* studio = TattooController::instance.Get()) studio->OnTatooButtonUp();
-  gameObject().GetComponent<AudioSource>()->SetEnabled(false);
+  Need<AudioSource>(gameObject(), "the tattoo machine has no AudioSource").SetEnabled(false);
 }
 
 void DragDrop::RealPosition() {
-  rectTransform->SetAnchoredPosition(slot->GetComponent<RectTransform>()->anchoredPosition());
-  CanvasGroup& group = *gameObject().GetComponent<CanvasGroup>();
+  rectTransform->SetAnchoredPosition(
+      Need<RectTransform>(*slot, "the tattoo machine's slot has no RectTransform")
+          .anchoredPosition());
+  CanvasGroup& group = Need<CanvasGroup>(gameObject(), "the tattoo machine has no CanvasGroup");
   group.blocksRaycasts = true;
   group.alpha = 1;
 }
 
 void DragDrop::help() {
   Help->SetActive(true);
-  gameObject().GetComponent<Image>()->raycastTarget = true;
+  Need<Image>(gameObject(), "the tattoo machine has no Image").raycastTarget = true;
 }
 
 void DragDrop::Parentfalse() {
