@@ -53,6 +53,7 @@ std::filesystem::path FindAssets(const cp::CommandLine& cl, const char* argv0) {
 int Validate(const std::filesystem::path& assets) {
   cp::Engine engine(cp::Engine::Options{assets, nullptr, 1});
   cp::RegisterGameTypes(engine.Registry());
+  cp::RegisterGameAssets(engine.Assets());
   int files = 0;
   std::vector<std::string> errors = cp::SceneLoader::ValidateAll(engine, &files);
   for (const std::string& e : errors) std::cerr << e << "\n";
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
   cp::Engine engine(
       cp::Engine::Options{assets, std::move(store), walkthrough ? walkthrough->seed : 0});
   cp::RegisterGameTypes(engine.Registry());
+  cp::RegisterGameAssets(engine.Assets());
   engine.Scenes().onSceneChanged = [](const std::string& name) {
     std::cout << "Scene: " << name << std::endl;
   };

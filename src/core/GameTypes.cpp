@@ -12,4 +12,6 @@ void RegisterGameTypes(TypeRegistry& registry) {
   RegisterAdsTypes(registry);
 }
 
+void RegisterGameAssets(AssetDatabase& assets) { RegisterMinigamesAssets(assets); }
+
 }  // namespace cp

@@ -251,5 +251,27 @@ TEST_F(HoldToFillTest, EachWateredPlantOpensTheWayOnAndTheLastGivesTheCameraBack
   EXPECT_EQ(Faults(), Lines{});
 }
 
+// The player's own animator shows each chore while its bool is held, and stands idle again after.
+TEST_F(HoldToFillTest, ThePlayersAnimatorShowsEachChoreWhileItsBoolIsSet) {
+  Play(R"({"name": "Officer", "components": [{"type": "Animator",
+    "runtimeAnimatorController": "animators/PlayerCharacter.json"}]})");
+  Animator& animator = Get<Animator>("Officer");
+  const struct Case {
+    const char* parameter;
+    const char* state;
+  } cases[] = {
+      {"Wash", "Wash"}, {"Workout", "Workout"}, {"Typing", "Typing"}, {"Watering", "Watering"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.parameter);
+    animator.SetBool(c.parameter, true);
+    Run(0.5);
+    EXPECT_EQ(animator.GetCurrentStateName(0), c.state);
+    animator.SetBool(c.parameter, false);
+    Run(0.5);
+    EXPECT_EQ(animator.GetCurrentStateName(0), "Idle") << "the chore is over";
+  }
+  EXPECT_EQ(Faults(), Lines{});
+}
+
 }  // namespace
 }  // namespace cp::test

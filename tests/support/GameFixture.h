@@ -65,6 +65,7 @@ class GameFixture : public EngineFixture {
     engine_.reset();  // one engine at a time: the old one must be gone before the new one starts
     engine_ = std::make_unique<Engine>(Engine::Options{dir_.Path(), std::move(prefs), 7});
     RegisterGameTypes(engine_->Registry());
+    RegisterGameAssets(engine_->Assets());
     engine_->Scenes().onSceneChanged = [this](const std::string& n) { sceneChanges_.push_back(n); };
     if (!scene.empty()) {
       EXPECT_TRUE(engine_->Scenes().LoadNow(scene)) << "scene " << scene << " did not load";

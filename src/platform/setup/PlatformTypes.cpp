@@ -30,6 +30,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventTrigger.h"
 #include "platform/ui/Font.h"
+#include "platform/ui/HorizontalLayoutGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/OnScreenJoystick.h"
@@ -109,6 +110,7 @@ void RegisterPlatformTypes(TypeRegistry& registry) {
   registry.Add<Text>("Text");
   registry.Add<Button>("Button");
   registry.Add<Slider>("Slider");
+  registry.Add<HorizontalLayoutGroup>("HorizontalLayoutGroup");
   registry.Add<InputField>("InputField");
   registry.Add<EventTrigger>("EventTrigger");
   registry.Add<ScreenFade>("ScreenFade");

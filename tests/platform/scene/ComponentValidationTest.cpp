@@ -217,6 +217,35 @@ const std::string kChores = R"({"objects": [
      "StartParticle": "Water", "HeartParticle": "Water", "Nail": "Bar", "TimeLine": "Bar",
      "help": "Bar"}]}]})";
 
+// The tattoo studio: two body parts of three designs, the customer and the machine.
+const std::string kStudio = R"({"objects": [
+  {"name": "Cam", "components": [{"type": "MoveCamera"}]},
+  {"name": "V0"}, {"name": "V1"}, {"name": "V2"},
+  {"name": "Customer", "components": [{"type": "Animator"}]},
+  {"name": "Ink", "components": [{"type": "ParticleSystem"}]},
+  {"name": "Designs0", "children": [{"name": "A"}, {"name": "B"}, {"name": "C"}]},
+  {"name": "Designs1", "children": [{"name": "D"}, {"name": "E"}, {"name": "F"}]},
+  {"name": "Obj"}, {"name": "Hint"},
+  {"name": "Bar", "components": [{"type": "Slider"}]},
+  {"name": "Label", "components": [{"type": "Text"}]},
+  {"name": "Canvas", "components": [{"type": "Canvas"}]},
+  {"name": "Studio", "components": [
+    {"type": "TattooController", "TattooControllerGUI": "Obj", "SelectTatooButton": "Obj",
+     "CameraViewer": "Cam", "TMC": "Studio", "Camera": "Cam", "PlayerDummy": "Customer",
+     "bodyParts": ["tattoo/Chest.json", "tattoo/UpperBack.json"],
+     "BodyPartsTransforms": ["Designs0", "Designs1"], "Views": ["V0", "V1"],
+     "BodyPartsButtons": "Obj", "TattooButton": "Obj", "BackBtn": "Obj",
+     "BodyPartsUIParent": "Obj", "BodyPartsTattoosParent": "Obj", "Tattoos": "Obj",
+     "TatooSlider": "Bar", "Progress": "Label", "TatooMakeParticle": ["Ink", "Ink"],
+     "Help": ["Hint", "Hint"]},
+    {"type": "TatooMakingCotrols", "CustomerPositions": ["V0", "V1", "V2"],
+     "Animations": ["Idle", "Idle", "Idle"], "CameraViews": ["V0", "V1", "V2"],
+     "Customer": "Customer", "TatooCollider": ["Obj", "Obj"]}]},
+  {"name": "Machine", "components": [{"type": "RectTransform"}, {"type": "Image"},
+    {"type": "CanvasGroup"}, {"type": "BoxCollider2D"}, {"type": "Animator"},
+    {"type": "AudioSource"}, {"type": "DragDrop", "slot": "Obj", "canvas": "Canvas",
+     "Help": "Hint"}]}]})";
+
 // `scene` with its one occurrence of `from` replaced by `to`.
 // A car of the vehicle controller with its on-screen controls.
 const std::string kCar = R"({"objects": [
@@ -303,6 +332,7 @@ TEST_F(ComponentValidationTest, TheWholeFixturesHaveNoBreaches) {
       {"money", kMoney},
       {"guard", kGuard},
       {"mini-games", kChores},
+      {"tattoo studio", kStudio},
   };
   for (const auto& f : fixtures) {
     SCOPED_TRACE(f.name);
@@ -711,6 +741,22 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
       {"a nail picture without its cutscene starter",
        Break(kChores, R"({"type": "TimelineController"}, )", ""),
        {"scenes/Test.json: Nail: NailDragDrop: \"Nail\" has no TimelineController"}},
+      {"a body part without the machine's hint",
+       Break(kStudio, R"("Help": ["Hint", "Hint"])", R"("Help": ["Hint"])"),
+       {"scenes/Test.json: Studio: TattooController.Help: has 1 entry and bodyParts has 2; they "
+        "are indexed alike"}},
+      {"a body part with fewer design models than designs",
+       Break(kStudio, R"(, {"name": "F"})", ""),
+       {"scenes/Test.json: Studio: TattooController.BodyPartsTransforms: \"Designs1\" has 2 "
+        "children; 3 are needed (a model per design)"}},
+      {"no pose after the tattoo",
+       Break(kStudio, R"("CustomerPositions": ["V0", "V1", "V2"])",
+             R"("CustomerPositions": ["V0", "V1"])"),
+       {"scenes/Test.json: Studio: TatooMakingCotrols.CustomerPositions: has 2 entries and "
+        "TatooCollider + 1 has 3; they are indexed alike"}},
+      {"a tattoo machine without its sound",
+       Break(kStudio, R"({"type": "AudioSource"}, )", ""),
+       {"scenes/Test.json: Machine: DragDrop: \"Machine\" has no AudioSource"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
