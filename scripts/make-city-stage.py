@@ -466,7 +466,10 @@ def city():
         {"type": "Camera", "fieldOfView": 60, "depth": 2}, {"type": "DrivingCamera"}]}
     control = {"name": "TrafficControl", "components": [
         {"type": "TrafficGameControl", "drivingCamera": "DriveCamera#DrivingCamera"}]}
-    return {"name": "City", "children": [streets(), hijackers(), buildings(), lights(), traffic(), parked(),
+    # The streets are wide and the city is large: half-metre cells keep its navigation mesh
+    # quick to build when the stage is switched on.
+    nav = {"type": "NavMeshSettings", "cellSize": 0.5}
+    return {"name": "City", "components": [nav], "children": [streets(), hijackers(), buildings(), lights(), traffic(), parked(),
                                           cam, control, chase_ui(), level, drive()]}
 
 

@@ -215,7 +215,8 @@ bool NavigationWorld::SamplePosition(Vec3 point, float maxDistance, Vec3& neares
 // ---- The step -------------------------------------------------------------------------------
 
 void NavigationWorld::FixedStep(float dt) {
-  if (agents_.empty() && obstacles_.empty()) return;
+  // Obstacles alone need no mesh: a big stage crossed with no agent on it costs no build.
+  if (agents_.empty()) return;
   NoticeGeometryChange();
   if (stale_) Build();
   for (NavMeshAgent* a : joining_) {
