@@ -335,11 +335,18 @@ def level8():
                 "overrides": {"Body#SkinnedMeshRenderer": {"mesh": "models/gangster.glb"}},
                 "components": [
                     {"type": "Animator", "runtimeAnimatorController": "animators/Gangster.json"},
-                    {"type": "AICharacterControl"},
+                    # Out of the wreck he runs for the alley on foot, a little slower than the
+                    # player, until he is caught or the arrest countdown runs out.
+                    {"type": "NavMeshAgent", "speed": 2.4, "radius": 0.35, "height": 1.8, "angularSpeed": 360},
+                    {"type": "AICharacterControl", "target": "Level8/GangsterCar/Hideout"},
+                    {"type": "ThirdPersonCharacter"},
+                    {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
                     {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 1.4, "height": 2.4},
                     {"type": "GangsterEnterInPoliceRange"},
                     {"type": "GuideTarget", "Objective": "Arrest the gangster on foot", "BeaconHeight": 2.2}]}
     gangster_car["children"].append(gangster)
+    # Where he runs once out of the wreck: on down the road ahead of his car.
+    gangster_car["children"].append({"name": "Hideout", "position": [0, -0.05, 35]})
     chase = {"name": "Chase", "active": False, "children": [
         {"name": "ArrestClock", "components": [
             {"type": "GangsterArrestTimer", "timerText": "ChaseUI/TimerPanel/Time#Text", "TimerPanel": "ChaseUI/TimerPanel",
