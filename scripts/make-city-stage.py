@@ -343,6 +343,7 @@ def level8():
                     {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
                     {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 1.4, "height": 2.4},
                     {"type": "GangsterEnterInPoliceRange"},
+                    {"type": "CarTrigger", "ObjectsToShow": ["Level8/Chase/Lines/Arrested"]},
                     {"type": "GuideTarget", "Objective": "Arrest the gangster on foot", "BeaconHeight": 2.2}]}
     gangster_car["children"].append(gangster)
     # Where he runs once out of the wreck: on down the road ahead of his car.
@@ -353,6 +354,7 @@ def level8():
              "GangsterArrestTime": 45}]},
         {"name": "Lines", "children": [
             {"name": "OutOfTheCar", "components": [{"type": "Dialogue", "_Dialogue": "His car is wrecked! Get out and arrest him on foot before he gets away."}]},
+            {"name": "Arrested", "active": False, "components": [{"type": "Dialogue", "_Dialogue": "Got him! The gangster is under arrest."}]},
             ]}]}
     edge = {"name": "RangeEdge", "position": [283, 1.5, 132], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [14, 3, 6]}, {"type": "GangsterCarRunAway"}]}
