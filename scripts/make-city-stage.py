@@ -241,6 +241,28 @@ def panel(name, pos, size, anchor, colour_hex, text, font_size, active=False, pi
              "raycastTarget": False, "font": "fonts/Inter-Bold.otf"}]}]}
 
 
+def radar_dot(name, colour_hex, size):
+    return {"name": name, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
+         "sizeDelta": [size, size]},
+        {"type": "Image", "color": colour_hex, "raycastTarget": False, "sprite": "sprites/ui/circle.png"}]}
+
+
+def drive_radar():
+    """The radar of level 1's drive, on the driving canvas: the airport's drop-off bay as a yellow dot."""
+    return {"name": "Radar", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [24, -168],
+         "sizeDelta": [170, 170], "pivot": [0, 1]},
+        {"type": "Image", "color": "#0A101ACC", "raycastTarget": False, "sprite": "sprites/ui/circle.png"},
+        {"type": "NavigationDisplay", "range": 150, "targets": ["Drive/DropOff"],
+         "dots": ["Drive/DriveUI/Radar/Airport#RectTransform"]}],
+        "children": [
+            {"name": "Ring", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": "#5CB85C80", "raycastTarget": False, "sprite": "sprites/ui/ring.png"}]},
+            radar_dot("Airport", "#E8B931", 20), radar_dot("You", "#FFFFFF", 14)]}
+
+
 def chase_ui():
     bar = {"name": "CarHealth", "active": False, "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -96],
@@ -262,11 +284,7 @@ def chase_ui():
     timer["children"][1]["name"] = "Time"
     warning = panel("Warning", [0, 0], [640, 120], [0.5, 0.5], "#B3261ECC",
                     "HIJACKERS' STREET! You are in their range.", 30)
-    def dot(name, colour_hex, size):
-        return {"name": name, "components": [
-            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
-             "sizeDelta": [size, size]},
-            {"type": "Image", "color": colour_hex, "raycastTarget": False, "sprite": "sprites/ui/circle.png"}]}
+    dot = radar_dot
     radar = {"name": "Radar", "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [24, -168],
          "sizeDelta": [170, 170], "pivot": [0, 1]},
@@ -403,7 +421,8 @@ def drive():
             pedal("Brake", [1, 0], [-220, 60], "#D9534FB3", "BRAKE", [1, 0]),
             pedal("Accelerate", [1, 0], [-60, 60], "#5CB85CB3", "GAS", [1, 0]),
             pill_button("Exit", [24, -24], "GET OUT"),
-            pill_button("Siren", [24, -96], "SIREN", "#2F5FA8E6", active=False)]}
+            pill_button("Siren", [24, -96], "SIREN", "#2F5FA8E6", active=False),
+            drive_radar()]}
     car = {"name": "PoliceCar", "prefab": "prefabs/vehicles/PoliceCar.json", "position": [116.5, 0.05, -128],
            "overrides": {"#Rigidbody": {"isKinematic": True}, "#CarController": {"enabled": False,
                          "controls": "Drive/DriveUI#DrivingControls", "engineSound": "Drive/PoliceCar/Engine#AudioSource"}},
