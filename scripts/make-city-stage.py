@@ -241,6 +241,28 @@ def panel(name, pos, size, anchor, colour_hex, text, font_size, active=False, pi
              "raycastTarget": False, "font": "fonts/Inter-Bold.otf"}]}]}
 
 
+def radar_dot(name, colour_hex, size):
+    return {"name": name, "components": [
+        {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
+         "sizeDelta": [size, size]},
+        {"type": "Image", "color": colour_hex, "raycastTarget": False, "sprite": "sprites/ui/circle.png"}]}
+
+
+def drive_radar():
+    """The radar of level 1's drive, on the driving canvas: the airport's drop-off bay as a yellow dot."""
+    return {"name": "Radar", "components": [
+        {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [24, -168],
+         "sizeDelta": [170, 170], "pivot": [0, 1]},
+        {"type": "Image", "color": "#0A101ACC", "raycastTarget": False, "sprite": "sprites/ui/circle.png"},
+        {"type": "NavigationDisplay", "range": 150, "targets": ["Drive/DropOff"],
+         "dots": ["Drive/DriveUI/Radar/Airport#RectTransform"]}],
+        "children": [
+            {"name": "Ring", "components": [
+                {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
+                {"type": "Image", "color": "#5CB85C80", "raycastTarget": False, "sprite": "sprites/ui/ring.png"}]},
+            radar_dot("Airport", "#E8B931", 20), radar_dot("You", "#FFFFFF", 14)]}
+
+
 def chase_ui():
     bar = {"name": "CarHealth", "active": False, "components": [
         {"type": "RectTransform", "anchorMin": [0.5, 1], "anchorMax": [0.5, 1], "anchoredPosition": [0, -96],
@@ -262,11 +284,7 @@ def chase_ui():
     timer["children"][1]["name"] = "Time"
     warning = panel("Warning", [0, 0], [640, 120], [0.5, 0.5], "#B3261ECC",
                     "HIJACKERS' STREET! You are in their range.", 30)
-    def dot(name, colour_hex, size):
-        return {"name": name, "components": [
-            {"type": "RectTransform", "anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "anchoredPosition": [0, 0],
-             "sizeDelta": [size, size]},
-            {"type": "Image", "color": colour_hex, "raycastTarget": False, "sprite": "sprites/ui/circle.png"}]}
+    dot = radar_dot
     radar = {"name": "Radar", "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [24, -168],
          "sizeDelta": [170, 170], "pivot": [0, 1]},
@@ -335,17 +353,26 @@ def level8():
                 "overrides": {"Body#SkinnedMeshRenderer": {"mesh": "models/gangster.glb"}},
                 "components": [
                     {"type": "Animator", "runtimeAnimatorController": "animators/Gangster.json"},
-                    {"type": "AICharacterControl"},
+                    # Out of the wreck he runs for the alley on foot, a little slower than the
+                    # player, until he is caught or the arrest countdown runs out.
+                    {"type": "NavMeshAgent", "speed": 2.4, "radius": 0.35, "height": 1.8, "angularSpeed": 360},
+                    {"type": "AICharacterControl", "target": "Level8/GangsterCar/Hideout"},
+                    {"type": "ThirdPersonCharacter"},
+                    {"type": "CapsuleCollider", "center": [0, 0.9, 0], "radius": 0.3, "height": 1.8},
                     {"type": "CapsuleCollider", "isTrigger": True, "center": [0, 0.9, 0], "radius": 1.4, "height": 2.4},
                     {"type": "GangsterEnterInPoliceRange"},
+                    {"type": "CarTrigger", "ObjectsToShow": ["Level8/Chase/Lines/Arrested"]},
                     {"type": "GuideTarget", "Objective": "Arrest the gangster on foot", "BeaconHeight": 2.2}]}
     gangster_car["children"].append(gangster)
+    # Where he runs once out of the wreck: on down the road ahead of his car.
+    gangster_car["children"].append({"name": "Hideout", "position": [0, -0.05, 35]})
     chase = {"name": "Chase", "active": False, "children": [
         {"name": "ArrestClock", "components": [
             {"type": "GangsterArrestTimer", "timerText": "ChaseUI/TimerPanel/Time#Text", "TimerPanel": "ChaseUI/TimerPanel",
              "GangsterArrestTime": 45}]},
         {"name": "Lines", "children": [
             {"name": "OutOfTheCar", "components": [{"type": "Dialogue", "_Dialogue": "His car is wrecked! Get out and arrest him on foot before he gets away."}]},
+            {"name": "Arrested", "active": False, "components": [{"type": "Dialogue", "_Dialogue": "Got him! The gangster is under arrest."}]},
             ]}]}
     edge = {"name": "RangeEdge", "position": [283, 1.5, 132], "components": [
         {"type": "BoxCollider", "isTrigger": True, "size": [14, 3, 6]}, {"type": "GangsterCarRunAway"}]}
@@ -394,7 +421,8 @@ def drive():
             pedal("Brake", [1, 0], [-220, 60], "#D9534FB3", "BRAKE", [1, 0]),
             pedal("Accelerate", [1, 0], [-60, 60], "#5CB85CB3", "GAS", [1, 0]),
             pill_button("Exit", [24, -24], "GET OUT"),
-            pill_button("Siren", [24, -96], "SIREN", "#2F5FA8E6", active=False)]}
+            pill_button("Siren", [24, -96], "SIREN", "#2F5FA8E6", active=False),
+            drive_radar()]}
     car = {"name": "PoliceCar", "prefab": "prefabs/vehicles/PoliceCar.json", "position": [116.5, 0.05, -128],
            "overrides": {"#Rigidbody": {"isKinematic": True}, "#CarController": {"enabled": False,
                          "controls": "Drive/DriveUI#DrivingControls", "engineSound": "Drive/PoliceCar/Engine#AudioSource"}},
@@ -466,7 +494,10 @@ def city():
         {"type": "Camera", "fieldOfView": 60, "depth": 2}, {"type": "DrivingCamera"}]}
     control = {"name": "TrafficControl", "components": [
         {"type": "TrafficGameControl", "drivingCamera": "DriveCamera#DrivingCamera"}]}
-    return {"name": "City", "children": [streets(), hijackers(), buildings(), lights(), traffic(), parked(),
+    # The streets are wide and the city is large: half-metre cells keep its navigation mesh
+    # quick to build when the stage is switched on.
+    nav = {"type": "NavMeshSettings", "cellSize": 0.5}
+    return {"name": "City", "components": [nav], "children": [streets(), hijackers(), buildings(), lights(), traffic(), parked(),
                                           cam, control, chase_ui(), level, drive()]}
 
 

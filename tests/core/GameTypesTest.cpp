@@ -22,9 +22,8 @@ using nlohmann::json;
 // Components whose levels are still being built, each named with what will use it. The list only
 // shrinks: the test fails when an entry is used by a scene, so that it is taken off.
 const std::set<std::string> kNotYetInAScene = {
-    // The chase ends at the arrest countdown; the car-side arrest line and the active-player
-    // check are not placed yet.
-    "CarTrigger", "CheckActivePlayer",
+    // The active-player check is not placed yet.
+    "CheckActivePlayer",
     // Props and helpers no level has needed so far.
     "AIPosition", "NewDoorController", "PlayerAnimationControl", "RotateTyre", "Texting",
     "cameraMove", "DoorOpenClose", "TriggerEvent",

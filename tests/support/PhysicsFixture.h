@@ -58,6 +58,7 @@ class AnimatorSpy : public Component, public AnimatorParameters {
  public:
   std::map<std::string, bool> bools;
   std::map<std::string, float> floats;
+  bool HasParameter(const std::string&) const override { return true; }  // records every name
   void SetBool(const std::string& name, bool value) override { bools[name] = value; }
   void SetFloat(const std::string& name, float value) override { floats[name] = value; }
 };

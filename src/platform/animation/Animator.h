@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/animation/AnimatorController.h"
+#include "platform/animation/AnimatorParameters.h"
 #include "platform/core/Component.h"
 #include "platform/core/FieldCodec.h"
 #include "platform/storage/Asset.h"
@@ -39,7 +40,7 @@ struct Codec<AnimatorUpdateMode> {
   }
 };
 
-class Animator final : public Component {
+class Animator final : public Component, public AnimatorParameters {
  public:
   static constexpr float kNoTime = -std::numeric_limits<float>::infinity();
 
@@ -57,11 +58,11 @@ class Animator final : public Component {
   /// The same for a controller held by the caller (one made in code).
   void UseController(std::shared_ptr<const AnimatorController> controller);
   /// Sets the bool parameter `name`.
-  void SetBool(const std::string& name, bool value);
+  void SetBool(const std::string& name, bool value) override;
   /// The bool (or trigger) parameter `name`; false when there is none.
   bool GetBool(const std::string& name) const;
   /// Sets the float parameter `name`.
-  void SetFloat(const std::string& name, float value);
+  void SetFloat(const std::string& name, float value) override;
   /// The float parameter `name`; 0 when there is none.
   float GetFloat(const std::string& name) const;
   /// Sets the int parameter `name`.
@@ -88,7 +89,7 @@ class Animator final : public Component {
   /// How far `layer`'s state has played, in durations (1.5: half way through a second loop).
   float GetCurrentNormalizedTime(int layer) const;
   /// True if the controller has a parameter `name`.
-  bool HasParameter(const std::string& name) const;
+  bool HasParameter(const std::string& name) const override;
   /// The rigged model the controller's clips belong to, or nullptr.
   const ModelAsset* Model() const { return bound_ ? bound_->model.get() : nullptr; }
   /// The model's node transforms after the last animation step (its rest pose before one).

@@ -8,9 +8,11 @@ namespace cp {
 class AnimatorParameters {
  public:
   virtual ~AnimatorParameters() = default;
-  /// Sets the bool parameter `name` (a controller without it ignores the call).
+  /// True if the controller has a parameter called `name`.
+  virtual bool HasParameter(const std::string& name) const = 0;
+  /// Sets the bool parameter `name` (the motor sets only those the controller has).
   virtual void SetBool(const std::string& name, bool value) = 0;
-  /// Sets the float parameter `name` (a controller without it ignores the call).
+  /// Sets the float parameter `name` (the motor sets only those the controller has).
   virtual void SetFloat(const std::string& name, float value) = 0;
 };
 

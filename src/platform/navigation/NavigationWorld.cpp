@@ -63,14 +63,16 @@ void NavigationWorld::Register(NavMeshAgent& agent) {
   agents_.push_back(&agent);
   Engine::Current().Service<PhysicsWorld>().AddDriver(agent);
   agent.hasWritten_ = false;
-  agent.straightLine_ = !stale_ && !mesh_;
-  if (crowd_) AddToCrowd(agent);
+  agent.straightLine_ = false;
+  // The slot comes in the next step, once the mesh covers whatever appeared with the agent.
+  joining_.push_back(&agent);
 }
 
 void NavigationWorld::Unregister(NavMeshAgent& agent) {
   auto it = std::find(agents_.begin(), agents_.end(), &agent);
   if (it == agents_.end()) return;
   agents_.erase(it);
+  std::erase(joining_, &agent);
   RemoveFromCrowd(agent.crowdIndex_);
   agent.velocity_ = {};
   agent.desired_ = {};
@@ -121,7 +123,23 @@ void NavigationWorld::OnSceneActivated(Scene& scene) {
   if (!agents_.empty() || !obstacles_.empty()) Build();
 }
 
+std::vector<ObjectHandle> NavigationWorld::StaticGeometry() const {
+  std::vector<ObjectHandle> out;
+  for (Collider* c : Engine::Current().Service<PhysicsWorld>().StaticColliders())
+    out.push_back(c->Handle());
+  return out;
+}
+
+void NavigationWorld::NoticeGeometryChange() {
+  const std::uint64_t version = Engine::Current().Service<PhysicsWorld>().StructureVersion();
+  if (stale_ || version == seenVersion_) return;
+  seenVersion_ = version;
+  // Agents and bodies coming and going change the version too: rebuild only for new geometry.
+  if (StaticGeometry() != builtFrom_) stale_ = true;
+}
+
 void NavigationWorld::Build() {
+  joining_.clear();
   for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
   for (NavMeshObstacle* o : obstacles_) o->crowdIndex_ = -1;
   crowd_.reset();
@@ -132,8 +150,13 @@ void NavigationWorld::Build() {
 
   const NavMeshBuildSettings settings = CurrentSettings();
   NavMeshGeometry geometry;
-  for (Collider* c : Engine::Current().Service<PhysicsWorld>().StaticColliders())
+  PhysicsWorld& physics = Engine::Current().Service<PhysicsWorld>();
+  seenVersion_ = physics.StructureVersion();
+  builtFrom_.clear();
+  for (Collider* c : physics.StaticColliders()) {
     geometry.AddShape(c->WorldShape(), c->transform().position(), c->transform().rotation());
+    builtFrom_.push_back(c->Handle());
+  }
   std::string error;
   mesh_ = NavMeshBuilder::Build(geometry, settings, error);
   if (!mesh_) {
@@ -192,8 +215,17 @@ bool NavigationWorld::SamplePosition(Vec3 point, float maxDistance, Vec3& neares
 // ---- The step -------------------------------------------------------------------------------
 
 void NavigationWorld::FixedStep(float dt) {
-  if (agents_.empty() && obstacles_.empty()) return;
+  // Obstacles alone need no mesh: a big stage crossed with no agent on it costs no build.
+  if (agents_.empty()) return;
+  NoticeGeometryChange();
   if (stale_) Build();
+  for (NavMeshAgent* a : joining_) {
+    if (crowd_)
+      AddToCrowd(*a);
+    else
+      a->straightLine_ = true;
+  }
+  joining_.clear();
   std::vector<std::pair<int, Vec3>> pinned;
   if (crowd_) {
     for (NavMeshAgent* a : agents_) {

@@ -1,7 +1,9 @@
 #pragma once
 // Navigation for the running scenes: the navigation mesh, built from the static colliders when a
 // scene with agents starts (or when the first agent appears), and a Detour crowd that moves every
-// NavMeshAgent along its path while steering round the others and round NavMeshObstacles. The
+// NavMeshAgent along its path while steering round the others and round NavMeshObstacles. When
+// the static colliders change (a stage switched on or off after the start) the mesh is built
+// again before the next step, so agents on a late stage walk on it too. The
 // engine owns one and steps it at the start of each fixed step, before the physics world, so that
 // zones see where the agents have walked.
 //
@@ -11,10 +13,13 @@
 //   and the agent is placed there afresh.
 // - An agent with speed 0 (or stopped) is pinned where it stands: others steer round it but cannot
 //   push it.
+// - An agent that appears joins the crowd at the next step, after any such rebuild: a stage's
+//   agents and its floor switched on together find the floor under them.
 // - With no walkable ground (or an agent the mesh cannot hold) agents walk in straight lines; one
 //   log line says so.
 #include <DetourNavMesh.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +91,10 @@ class NavigationWorld final : public EngineService {
   void StepStraight(NavMeshAgent& agent, float dt);
   void WritePosition(NavMeshAgent& agent, Vec3 feet, Vec3 velocity, float dt);
   NavMeshBuildSettings CurrentSettings() const;
+  /// The handles of the static colliders as they are now, in registration order.
+  std::vector<ObjectHandle> StaticGeometry() const;
+  /// Marks the mesh stale when the static colliders are no longer those it was built from.
+  void NoticeGeometryChange();
 
   NavMeshPtr mesh_;
   std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
@@ -93,6 +102,9 @@ class NavigationWorld final : public EngineService {
   std::vector<NavMeshAgent*> agents_;        // registration order
   std::vector<NavMeshObstacle*> obstacles_;  // registration order
   std::vector<NavMeshSettings*> settings_;   // the first one counts
+  std::vector<NavMeshAgent*> joining_;       // registered, waiting for the next step's slot
+  std::vector<ObjectHandle> builtFrom_;      // the static colliders of the current mesh
+  std::uint64_t seenVersion_ = 0;            // the physics structure version last compared
   std::string sceneName_;
   bool stale_ = true;  // the mesh must be built before agents move
   float cellSize_ = 0.25f;

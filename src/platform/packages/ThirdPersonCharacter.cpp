@@ -91,8 +91,9 @@ bool ThirdPersonCharacter::CheckGround() {
 void ThirdPersonCharacter::Animate(float amount) {
   amount_ = amount;
   if (AnimatorParameters* animator = FindAnimator(gameObject())) {
-    animator->SetBool("Run", amount > runThreshold);
-    animator->SetFloat("Speed", amount);
+    // A controller without these parameters (a prop, a graybox rig) is left alone, silently.
+    if (animator->HasParameter("Run")) animator->SetBool("Run", amount > runThreshold);
+    if (animator->HasParameter("Speed")) animator->SetFloat("Speed", amount);
   }
 }
 

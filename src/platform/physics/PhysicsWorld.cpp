@@ -98,6 +98,7 @@ void PhysicsWorld::Register(Collider& collider) {
   collider.proxy_ = proxy.get();
   colliders_.push_back(std::move(proxy));
   structureDirty_ = true;
+  ++structureVersion_;
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
@@ -108,6 +109,7 @@ void PhysicsWorld::Unregister(Collider& collider) {
   // Switching a collider off (or losing its object) ends its overlaps without a word.
   pairs_.Forget(collider.Handle());
   structureDirty_ = true;
+  ++structureVersion_;
 }
 
 void PhysicsWorld::Register(Rigidbody& body) {
@@ -119,6 +121,7 @@ void PhysicsWorld::Register(Rigidbody& body) {
   body.proxy_ = proxy.get();
   bodies_.push_back(std::move(proxy));
   structureDirty_ = true;
+  ++structureVersion_;
 }
 
 void PhysicsWorld::Unregister(Rigidbody& body) {
@@ -127,11 +130,13 @@ void PhysicsWorld::Unregister(Rigidbody& body) {
   body.proxy_->rigidbody = nullptr;
   body.proxy_ = nullptr;
   structureDirty_ = true;
+  ++structureVersion_;
 }
 
 void PhysicsWorld::AddDriver(const Component& driver) {
   ++drivers_[&driver.gameObject()];
   structureDirty_ = true;
+  ++structureVersion_;
 }
 
 void PhysicsWorld::RemoveDriver(const Component& driver) {
@@ -139,6 +144,7 @@ void PhysicsWorld::RemoveDriver(const Component& driver) {
   if (it == drivers_.end()) return;
   if (--it->second <= 0) drivers_.erase(it);
   structureDirty_ = true;
+  ++structureVersion_;
 }
 
 const GameObject* PhysicsWorld::DriverOf(const GameObject& object) const {

@@ -15,6 +15,7 @@
 //   which something moves (a body, or an object a navigation agent moves). Switching a collider off
 //   ends its overlaps silently.
 // - Queries see the world as the last step left it.
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -82,6 +83,9 @@ class PhysicsWorld final : public EngineService {
 
   /// Enabled solid colliders with nothing that moves them: the scene's static geometry.
   std::vector<Collider*> StaticColliders() const;
+  /// Grows whenever a collider, body or driver joins or leaves: the static geometry may have
+  /// changed (a stage switched on or off) when it differs from a value seen before.
+  std::uint64_t StructureVersion() const { return structureVersion_; }
   /// True if `collider` is part of the static geometry (see StaticColliders).
   bool IsStatic(const Collider& collider) const;
   /// True if `body` follows its transform (kinematic, or moved by a navigation agent).
@@ -145,6 +149,7 @@ class PhysicsWorld final : public EngineService {
   std::vector<std::unique_ptr<VehicleProxy>> vehicles_;    // registration order
   std::unordered_map<const GameObject*, int> drivers_;     // object -> number of drivers
   bool structureDirty_ = false;
+  std::uint64_t structureVersion_ = 0;
   TriggerPairs pairs_;
   Physics2DWorld world2D_;
 };

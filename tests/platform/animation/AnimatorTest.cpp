@@ -5,11 +5,13 @@
 
 #include "platform/animation/Animator.h"
 #include "platform/core/Component.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/packages/ThirdPersonCharacter.h"
 #include "platform/storage/AssetDatabase.h"
 #include "platform/storage/PrefStore.h"
 #include "support/Journal.h"
@@ -136,6 +138,34 @@ TEST_F(AnimatorTest, TransitionsFollowTheParametersOnTheNextAnimationStep) {
     EXPECT_EQ(a.GetCurrentStateName(0), s.state) << s.seconds;
   }
   EXPECT_FALSE(a.GetBool("Hit"));  // the transition used the trigger up
+}
+
+TEST_F(AnimatorTest, ACharacterMotorDrivesTheAnimatorAndLeavesOtherControllersAlone) {
+  Start(R"({"objects": [
+      {"name": "Walker", "components": [
+        {"type": "Animator", "runtimeAnimatorController": "animators/Player.json"},
+        {"type": "ThirdPersonCharacter"}]},
+      {"name": "Crate", "components": [
+        {"type": "Animator", "runtimeAnimatorController": "animators/Other.json"},
+        {"type": "ThirdPersonCharacter"}]}]})");
+  Debug::Clear();
+  // Each row: the motor's input for a few frames, and the walker's state after them.
+  const struct {
+    Vec3 move;
+    const char* state;
+  } rows[] = {{{1, 0, 0}, "Run"}, {{0, 0, 0}, "Idle"}, {{0, 0, 0.5f}, "Run"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.state);
+    for (int frame = 0; frame < 3; ++frame) {
+      Get<ThirdPersonCharacter>("Walker").Move(row.move);
+      Get<ThirdPersonCharacter>("Crate").Move(row.move);
+      Frames(1);
+    }
+    EXPECT_EQ(Get<Animator>("Walker").GetCurrentStateName(0), row.state);
+    EXPECT_EQ(Get<Animator>("Crate").GetCurrentStateName(0), "Closed");
+  }
+  EXPECT_FALSE(Debug::ContainsFragment("ignored"))
+      << "a controller without Run or Speed is skipped";
 }
 
 TEST_F(AnimatorTest, TracksMoveChildrenAlongTheirKeysAndLoopingStatesWrap) {

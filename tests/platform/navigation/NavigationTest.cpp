@@ -60,6 +60,80 @@ TEST_F(NavigationTest, AgentWalksRoundTheBlockToItsDestinationAndStops) {
   EXPECT_EQ(Position("Walker"), there) << "it stays once there";
 }
 
+// A stage switched on after the start, far from the first floor: its own floor and block, and a
+// runner that must go round the block.
+std::string HallAndLateStage(const std::string& hallObjects) {
+  return std::string(R"({"objects": [
+      {"name": "Hall", "position": [0, -0.5, 0],
+       "components": [{"type": "BoxCollider", "size": [10, 1, 10]}]},)") +
+         hallObjects + R"(
+      {"name": "Stage", "active": false, "position": [100, 0, 0], "children": [
+        {"name": "Floor", "position": [0, -0.5, 0],
+         "components": [{"type": "BoxCollider", "size": [20, 1, 20]}]},
+        {"name": "Runner", "position": [-8, 0, 0.1],
+         "components": [{"type": "NavMeshAgent", "radius": 0.4, "speed": 3}]},
+        {"name": "Block", "position": [0, 1, 0],
+         "components": [{"type": "BoxCollider", "size": [4, 2, 4]}]}]}]})";
+}
+
+TEST_F(NavigationTest, AgentOnAStageSwitchedOnLaterWalksRoundItsBlock) {
+  struct Row {
+    const char* name;
+    const char* hallObjects;  // what stands in the hall from the start
+  };
+  const Row rows[] = {
+      {"a mesh of the hall exists already",
+       R"({"name": "Clerk", "position": [2, 0, 2], "components": [{"type": "NavMeshAgent"}]},)"},
+      {"nothing navigates before the stage", ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    SetUp();  // a fresh engine per row
+    Start(HallAndLateStage(row.hallObjects));
+    Run(0.1);
+    Find("Stage").SetActive(true);
+    NavMeshAgent& runner = Get<NavMeshAgent>("Stage/Runner");
+    ASSERT_TRUE(runner.SetDestination({108, 0, 0}));
+    float closestToCentre = 100;
+    for (int i = 0; i < 64 * 10; ++i) {
+      engine_->Step(kStep);
+      const Vec3 p = Position("Stage/Runner");
+      closestToCentre = std::min(closestToCentre, std::max(std::fabs(p.x - 100), std::fabs(p.z)));
+    }
+    EXPECT_GE(closestToCentre, 2.0f) << "it walked through the block";
+    EXPECT_LT(Flat(Position("Stage/Runner"), {108, 0, 0}), 0.1f);
+    EXPECT_FALSE(Debug::ContainsFragment("walks in straight lines"));
+  }
+}
+
+TEST_F(NavigationTest, BlockSwitchedOffOpensTheWayAndSwitchedOnClosesIt) {
+  Start(FloorWithBlock(R"({"name": "Walker", "position": [-8, 0, 0.1],
+      "components": [{"type": "NavMeshAgent", "radius": 0.4, "speed": 3}]})"));
+  Find("Block").SetActive(false);
+  NavMeshAgent& agent = Get<NavMeshAgent>("Walker");
+  // Each leg: whether the block stands, and where the walker goes.
+  const struct {
+    bool block;
+    Vec3 to;
+  } legs[] = {{false, {8, 0, 0}}, {true, {-8, 0, 0}}};
+  for (const auto& leg : legs) {
+    SCOPED_TRACE(leg.block ? "block on" : "block off");
+    Find("Block").SetActive(leg.block);
+    ASSERT_TRUE(agent.SetDestination(leg.to));
+    float closestToCentre = 100;
+    for (int i = 0; i < 64 * 10; ++i) {
+      engine_->Step(kStep);
+      const Vec3 p = Position("Walker");
+      closestToCentre = std::min(closestToCentre, std::max(std::fabs(p.x), std::fabs(p.z)));
+    }
+    if (leg.block)
+      EXPECT_GE(closestToCentre, 2.0f) << "it walked through the block switched on again";
+    else
+      EXPECT_LT(closestToCentre, 1.0f) << "it went round a block that is gone";
+    EXPECT_LT(Flat(Position("Walker"), leg.to), 0.1f);
+  }
+}
+
 TEST_F(NavigationTest, AgentWithSpeedZeroStaysExactlyWhereItStands) {
   Start(FloorWithBlock(R"({"name": "Still", "position": [-8, 0, -8],
       "components": [{"type": "NavMeshAgent", "speed": 0}]},
