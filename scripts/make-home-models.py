@@ -53,7 +53,8 @@ def watering_can(b):
 
 
 def fridge(b):
-    """A tall white fridge, 1.1 wide, 0.9 deep and 2 tall, a freezer door above the main one."""
+    """A tall white fridge, 1.1 wide, 0.9 deep and 2 tall, a freezer door above the main one; the
+    handles are on its -x side."""
     body = M("enamel", WHITE)
     b.box((0, 0, 1.0), (1.1, 0.9, 2.0), body)
     b.box((0, -0.455, 1.42), (1.06, 0.02, 0.02), M("seam", (150, 155, 160)))
