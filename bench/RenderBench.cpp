@@ -45,12 +45,8 @@ fs::path MakeAssets() {
   return root;
 }
 
-void GamePlayFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Debug::SetSink(nullptr);
-  const fs::path assets = MakeAssets();
-  Engine engine(Engine::Options{assets, nullptr, 1});
-  RegisterGameTypes(engine.Registry());
+// A hidden 1280x720 window without vsync or sound; nullptr (the benchmark skipped) without one.
+std::unique_ptr<Presenter> OpenOffscreen(Engine& engine, benchmark::State& state) {
   Presenter::Options options;
   options.width = 1280;
   options.height = 720;
@@ -58,10 +54,18 @@ void GamePlayFrame(benchmark::State& state) {
   options.vsync = options.audio = false;
   std::string error;
   std::unique_ptr<Presenter> presenter = Presenter::Open(engine, options, error);
-  if (!presenter) {
-    state.SkipWithError(("no offscreen rendering: " + error).c_str());
-    return;
-  }
+  if (!presenter) state.SkipWithError(("no offscreen rendering: " + error).c_str());
+  return presenter;
+}
+
+void GamePlayFrame(benchmark::State& state) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  Debug::SetSink(nullptr);
+  const fs::path assets = MakeAssets();
+  Engine engine(Engine::Options{assets, nullptr, 1});
+  RegisterGameTypes(engine.Registry());
+  std::unique_ptr<Presenter> presenter = OpenOffscreen(engine, state);
+  if (!presenter) return;
   PlayerPrefs::SetInt("CurrentLevel", 0);
   const bool real =
       fs::exists(assets / "scenes/GamePlay.json") && engine.Scenes().LoadNow("GamePlay");
@@ -122,17 +126,8 @@ void Characters(benchmark::State& state) {
   if (!skinned) UsePrimitivePeople(assets);
   Engine engine(Engine::Options{assets, nullptr, 1});
   RegisterGameTypes(engine.Registry());
-  Presenter::Options options;
-  options.width = 1280;
-  options.height = 720;
-  options.hidden = options.offscreen = true;
-  options.vsync = options.audio = false;
-  std::string error;
-  std::unique_ptr<Presenter> presenter = Presenter::Open(engine, options, error);
-  if (!presenter) {
-    state.SkipWithError(("no offscreen rendering: " + error).c_str());
-    return;
-  }
+  std::unique_ptr<Presenter> presenter = OpenOffscreen(engine, state);
+  if (!presenter) return;
   if (!engine.Scenes().LoadNow("GamePlayStandIn")) {
     state.SkipWithError("the stand-in scene did not load");
     return;

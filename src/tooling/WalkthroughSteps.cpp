@@ -47,6 +47,16 @@ bool IsSelfOrBelow(const GameObject* hit, const GameObject& target) {
   return false;
 }
 
+// The component T on the object at `path`; nullptr, with `detail` saying whether the object or
+// its `type` is missing, otherwise.
+template <class T>
+T* ComponentAt(Engine& engine, const std::string& path, const char* type, std::string& detail) {
+  GameObject* object = engine.Find(path);
+  T* component = object ? object->GetComponent<T>() : nullptr;
+  if (!component) detail = object ? Quoted(path) + " has no " + type : "no object " + Quoted(path);
+  return component;
+}
+
 // The first active object, depth-first in scene order, with a component of type T.
 template <class T>
 GameObject* FindWith(const std::vector<std::unique_ptr<GameObject>>& objects) {
@@ -408,12 +418,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::WaitText(const json& args, double 
   const bool exact = args.contains("equals");
   const std::string wanted = exact ? args["equals"] : args["contains"];
   return Holds(within, detail, [this, path, exact, wanted, &detail] {
-    GameObject* object = engine_.Find(path);
-    Text* label = object ? object->GetComponent<Text>() : nullptr;
-    if (!label) {
-      detail = object ? Quoted(path) + " has no Text" : "no object " + Quoted(path);
-      return false;
-    }
+    Text* label = ComponentAt<Text>(engine_, path, "Text", detail);
+    if (!label) return false;
     detail = "it shows " + Quoted(label->text);
     return exact ? label->text == wanted : label->text.find(wanted) != std::string::npos;
   });
@@ -424,12 +430,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectSprite(const json& args, dou
   const std::string path = args["expectSprite"];
   const std::string wanted = args["equals"];
   return Holds(within, detail, [this, path, wanted, &detail] {
-    GameObject* object = engine_.Find(path);
-    Image* image = object ? object->GetComponent<Image>() : nullptr;
-    if (!image) {
-      detail = object ? Quoted(path) + " has no Image" : "no object " + Quoted(path);
-      return false;
-    }
+    Image* image = ComponentAt<Image>(engine_, path, "Image", detail);
+    if (!image) return false;
     const std::string shown = image->sprite ? image->sprite->path : "";
     detail = "it shows " + (shown.empty() ? std::string("no sprite") : Quoted(shown));
     return shown == wanted;
@@ -442,12 +444,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectSound(const json& args, doub
   const bool wantPlaying = !args.contains("playing") || args["playing"] == true;
   const std::string wantClip = args.contains("clip") ? args["clip"].get<std::string>() : "";
   return Holds(within, detail, [this, path, wantPlaying, wantClip, &detail] {
-    GameObject* object = engine_.Find(path);
-    AudioSource* source = object ? object->GetComponent<AudioSource>() : nullptr;
-    if (!source) {
-      detail = object ? Quoted(path) + " has no AudioSource" : "no object " + Quoted(path);
-      return false;
-    }
+    AudioSource* source = ComponentAt<AudioSource>(engine_, path, "AudioSource", detail);
+    if (!source) return false;
     const std::string clip = source->clip ? source->clip->path : "";
     const bool playing = source->isPlaying();
     detail = "its clip is " + (clip.empty() ? std::string("none") : Quoted(clip)) +
@@ -461,12 +459,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectState(const json& args, doub
   const std::string path = args["expectState"];
   const std::string wanted = args["equals"];
   return Holds(within, detail, [this, path, wanted, &detail] {
-    GameObject* object = engine_.Find(path);
-    Animator* animator = object ? object->GetComponent<Animator>() : nullptr;
-    if (!animator) {
-      detail = object ? Quoted(path) + " has no Animator" : "no object " + Quoted(path);
-      return false;
-    }
+    Animator* animator = ComponentAt<Animator>(engine_, path, "Animator", detail);
+    if (!animator) return false;
     const std::string playing = animator->GetCurrentStateName(0);
     detail = "it plays " + (playing.empty() ? std::string("no state") : Quoted(playing));
     return playing == wanted;
@@ -481,12 +475,8 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectSlider(const json& args, dou
   const std::optional<double> atMost =
       args.contains("atMost") ? std::optional(args["atMost"].get<double>()) : std::nullopt;
   return Holds(within, detail, [this, path, atLeast, atMost, &detail] {
-    GameObject* object = engine_.Find(path);
-    Slider* slider = object ? object->GetComponent<Slider>() : nullptr;
-    if (!slider) {
-      detail = object ? Quoted(path) + " has no Slider" : "no object " + Quoted(path);
-      return false;
-    }
+    Slider* slider = ComponentAt<Slider>(engine_, path, "Slider", detail);
+    if (!slider) return false;
     const double value = slider->value();
     detail = "its value is " + Number(value);
     return (!atLeast || value >= *atLeast) && (!atMost || value <= *atMost);
