@@ -26,9 +26,7 @@ const std::set<std::string> kNotYetInAScene = {
     "CheckActivePlayer",
     // Props and helpers no level has needed so far.
     "AIPosition", "NewDoorController", "PlayerAnimationControl", "RotateTyre", "Texting",
-    "cameraMove", "DoorOpenClose", "TriggerEvent",
-    // The advert placements of the menus.
-    "AdScene", "AddsCall", "NativeAdsController"};
+    "cameraMove", "DoorOpenClose", "TriggerEvent"};
 
 // Adds the component types `node` names (its components, its children's, its prefabs') to `used`.
 void Collect(const json& node, const fs::path& assets, std::set<std::string>& used,
