@@ -25,7 +25,7 @@ const std::set<std::string> kNotYetInAScene = {
     // The active-player check is not placed yet.
     "CheckActivePlayer",
     // Props and helpers no level has needed so far.
-    "AIPosition", "NewDoorController", "PlayerAnimationControl", "RotateTyre", "Texting",
+    "AIPosition", "NewDoorController", "PlayerAnimationControl", "RotateTyre",
     "cameraMove", "DoorOpenClose", "TriggerEvent"};
 
 // Adds the component types `node` names (its components, its children's, its prefabs') to `used`.
