@@ -11,6 +11,7 @@
 #include "action/InRangeOfHijackers.h"
 #include "core/GameManager.h"
 #include "core/LevelFixture.h"
+#include "core/PlayerPrefsManager.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/PlayerPrefs.h"
@@ -57,6 +58,8 @@ constexpr const char* kChase = R"(
   {"name": "Swap", "position": [-140, 50, 0], "components": [{"type": "BoxCollider", "isTrigger": true}, {"type": "CarTrigger",
     "ObjectsToShow": ["Flags/Show1", "Flags/Show2", "Flags/Beaten"], "ObjectsToHide": ["Flags/Hide1"]}]},
   {"name": "Holder", "components": [{"type": "CheckActivePlayer"}], "children": [
+    {"name": "M0", "active": false}, {"name": "M1", "active": false}, {"name": "M2", "active": false}]},
+  {"name": "LateHolder", "active": false, "components": [{"type": "CheckActivePlayer"}], "children": [
     {"name": "M0", "active": false}, {"name": "M1", "active": false}, {"name": "M2", "active": false}]},
   {"name": "Smoke", "active": false, "components": [{"type": "AutomaticDestroy"}]},)";
 
@@ -207,6 +210,22 @@ TEST_F(GangsterChaseTest, TheHolderShowsTheChosenCharacterAndEffectsRemoveThemse
   EXPECT_NE(engine_->Find("Smoke"), nullptr);
   Frames(2);
   EXPECT_EQ(engine_->Find("Smoke"), nullptr) << "gone 3 s after it was switched on";
+  EXPECT_EQ(Faults(), Lines{});
+}
+
+// A saved choice outside the holder's models shows model 0 and leaves the stored choice alone.
+TEST_F(GangsterChaseTest, AHolderWithNoModelForTheSavedChoiceShowsTheFirst) {
+  for (int saved : {3, 99, -1}) {
+    SCOPED_TRACE(saved);
+    PlayerPrefsManager::CharacterPref(saved);
+    GameObject& holder = Instantiate(Find("LateHolder"), {0, 0, 0}, Quat{});
+    holder.SetActive(true);
+    EXPECT_TRUE(holder.transform().GetChild(0).gameObject().activeSelf());
+    EXPECT_FALSE(holder.transform().GetChild(1).gameObject().activeSelf());
+    EXPECT_FALSE(holder.transform().GetChild(2).gameObject().activeSelf());
+    EXPECT_EQ(PlayerPrefsManager::CharacterPref(), saved) << "the stored choice is untouched";
+    EXPECT_EQ(LogLines("no model " + std::to_string(saved)).size(), 1u);
+  }
   EXPECT_EQ(Faults(), Lines{});
 }
 
