@@ -22,11 +22,9 @@ using nlohmann::json;
 // Components whose levels are still being built, each named with what will use it. The list only
 // shrinks: the test fails when an entry is used by a scene, so that it is taken off.
 const std::set<std::string> kNotYetInAScene = {
-    // The active-player check is not placed yet.
-    "CheckActivePlayer",
     // Props and helpers no level has needed so far.
-    "AIPosition", "NewDoorController", "PlayerAnimationControl", "RotateTyre",
-    "cameraMove", "DoorOpenClose", "TriggerEvent"};
+    "CheckActivePlayer", "AIPosition",    "NewDoorController", "RotateTyre",
+    "cameraMove",        "DoorOpenClose", "TriggerEvent"};
 
 // Adds the component types `node` names (its components, its children's, its prefabs') to `used`.
 void Collect(const json& node, const fs::path& assets, std::set<std::string>& used,
