@@ -23,8 +23,7 @@ using nlohmann::json;
 // shrinks: the test fails when an entry is used by a scene, so that it is taken off.
 const std::set<std::string> kNotYetInAScene = {
     // Props and helpers no level has needed so far.
-    "CheckActivePlayer", "NewDoorController", "RotateTyre",
-    "cameraMove",        "DoorOpenClose",     "TriggerEvent"};
+    "NewDoorController", "cameraMove", "DoorOpenClose", "TriggerEvent"};
 
 // Adds the component types `node` names (its components, its children's, its prefabs') to `used`.
 void Collect(const json& node, const fs::path& assets, std::set<std::string>& used,
