@@ -20,10 +20,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 // Components whose levels are still being built, each named with what will use it. The list only
-// shrinks: the test fails when an entry is used by a scene, so that it is taken off.
-const std::set<std::string> kNotYetInAScene = {
-    // Props and helpers no level has needed so far.
-    "NewDoorController", "cameraMove", "DoorOpenClose", "TriggerEvent"};
+// shrinks: the test fails when an entry is used by a scene, so that it is taken off. Every
+// component is placed today.
+const std::set<std::string> kNotYetInAScene = {};
 
 // Adds the component types `node` names (its components, its children's, its prefabs') to `used`.
 void Collect(const json& node, const fs::path& assets, std::set<std::string>& used,
