@@ -15,6 +15,7 @@
 // in tests. Run: bench_EngineBench --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -50,6 +51,13 @@ constexpr int kGrandchildren = 110;  // per child
 constexpr int kSceneObjects = kRoots + kRoots * kChildren + kRoots * kChildren * kGrandchildren;
 static_assert(kSceneObjects == 10000);
 constexpr double kFrame = 1.0 / 60.0;
+
+// The processor time this thread has used, in microseconds.
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 double MicrosecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -256,11 +264,15 @@ std::unique_ptr<Scene> BigSceneInCode() {
 // both end with the scene active, every component created and enabled.
 void BM_SceneFileVsCode(benchmark::State& state) {
   auto engine = MakeEngine();
-  double fileUs = 0, codeUs = 0;
+  // Wall time, and this thread's processor time, which a machine busy with other work disturbs
+  // less.
+  double fileUs = 0, codeUs = 0, fileCpuUs = 0, codeCpuUs = 0;
   for (auto _ : state) {
     engine->Scenes().LoadNow("Empty");
     auto start = Clock::now();
+    double cpu = ThreadCpuUs();
     const bool loaded = engine->Scenes().LoadNow("Big");
+    fileCpuUs += ThreadCpuUs() - cpu;
     fileUs += MicrosecondsSince(start);
     if (!loaded || !BigSceneReady(*engine)) {
       state.SkipWithError("the scene did not load from its file");
@@ -268,7 +280,9 @@ void BM_SceneFileVsCode(benchmark::State& state) {
     }
     engine->Scenes().LoadNow("Empty");
     start = Clock::now();
+    cpu = ThreadCpuUs();
     engine->ReplaceActiveScene(BigSceneInCode());
+    codeCpuUs += ThreadCpuUs() - cpu;
     codeUs += MicrosecondsSince(start);
     if (!BigSceneReady(*engine)) {
       state.SkipWithError("the scene built in code did not start");
@@ -279,6 +293,7 @@ void BM_SceneFileVsCode(benchmark::State& state) {
   state.counters["file_ms"] = fileUs / n / 1000;
   state.counters["code_ms"] = codeUs / n / 1000;
   state.counters["file_vs_code"] = fileUs / codeUs;
+  state.counters["file_vs_code_cpu"] = fileCpuUs / codeCpuUs;
 }
 
 // The JSON library alone on the same file (parse and free), the floor under SceneLoad.

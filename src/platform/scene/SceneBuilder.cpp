@@ -129,11 +129,11 @@ void SceneBuilder::SetObjectKey(GameObject& object, std::string_view key, const 
   field_.clear();
 }
 
-Component* SceneBuilder::AddComponent(GameObject& object, const std::string& typeName,
+Component* SceneBuilder::AddComponent(GameObject& object, std::string_view typeName,
                                       const TypeInfo*& type) {
   type = engine_.Registry().Find(typeName);
   if (!type || !type->create) {
-    Error("unknown component type \"" + typeName + "\"");
+    Error("unknown component type \"" + std::string(typeName) + "\"");
     return nullptr;
   }
   if (typeName == "Transform") {

@@ -58,7 +58,7 @@ class SceneBuilder final : public LoadContext {
   static bool IsObjectKey(std::string_view key);
   /// Adds the component of the registered type `typeName` and sets `type` to it, or reports
   /// why it cannot.
-  Component* AddComponent(GameObject& object, const std::string& typeName, const TypeInfo*& type);
+  Component* AddComponent(GameObject& object, std::string_view typeName, const TypeInfo*& type);
   void SetEnabled(Component& component, const TypeInfo& type, const nlohmann::json& value);
   /// Sets a component's field from its file value, at once or once every object exists.
   void SetField(Component& component, const TypeInfo& type, std::string_view key,

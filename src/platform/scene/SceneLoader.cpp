@@ -22,15 +22,29 @@ namespace {
 
 // ---- The components' own checks ---------------------------------------------------------------
 
-void CheckTree(const TypeRegistry& registry, const GameObject& object, ValidationReport& report) {
+// The registered type of each component; runs of one type (the usual case) are looked up once.
+struct TypeCache {
+  const TypeRegistry& registry;
+  const std::type_info* cpp = nullptr;
+  const TypeInfo* type = nullptr;
+  const TypeInfo* Of(const Component& c) {
+    if (cpp != &typeid(c)) {
+      cpp = &typeid(c);
+      type = registry.TypeOf(c);
+    }
+    return type;
+  }
+};
+
+void CheckTree(TypeCache& types, const GameObject& object, ValidationReport& report) {
   for (const auto& c : object.components()) {
-    const TypeInfo* type = registry.TypeOf(*c);
+    const TypeInfo* type = types.Of(*c);
     if (!type) continue;
     report.Begin(*c, type->name);
     for (const TypeInfo* t = type; t; t = t->base)
       if (t->validate) Engine::Guard(c.get(), "Validate", [&] { t->validate(*c, report); });
   }
-  for (const auto& child : object.children()) CheckTree(registry, *child, report);
+  for (const auto& child : object.children()) CheckTree(types, *child, report);
 }
 
 // Runs every component's check on a built scene, in file order. The objects that survive scene
@@ -38,7 +52,8 @@ void CheckTree(const TypeRegistry& registry, const GameObject& object, Validatio
 void CheckComponents(Engine& engine, const Scene& scene, const std::string& file,
                      std::vector<std::string>* breaches) {
   ValidationReport report(engine.Registry(), file, scene, &engine.PersistentScene());
-  for (const auto& root : scene.roots()) CheckTree(engine.Registry(), *root, report);
+  TypeCache types{engine.Registry()};
+  for (const auto& root : scene.roots()) CheckTree(types, *root, report);
   for (const std::string& line : report.Lines()) {
     if (breaches)
       breaches->push_back(line);

@@ -5,6 +5,8 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <deque>
 #include <nlohmann/json.hpp>
 
@@ -22,11 +24,55 @@ using nlohmann::json;
 namespace {
 
 // Iterative: the reader keeps its own stack on the heap, so no file can exhaust the thread's.
-// Strings must be valid UTF-8; numbers are read to the nearest double; the text after the value
-// is checked here (the reader would stop at a NUL byte and accept what follows).
-constexpr unsigned kReadFlags =
-    rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag |
-    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseStopWhenDoneFlag;
+// Numbers are read to the nearest double. The text is checked to be UTF-8 as a whole before it is
+// read (FirstBadUtf8, several times faster than the reader's check of each string), and the text
+// after the value here (the reader would stop at a NUL byte and accept what follows).
+constexpr unsigned kReadFlags = rapidjson::kParseIterativeFlag |
+                                rapidjson::kParseFullPrecisionFlag |
+                                rapidjson::kParseStopWhenDoneFlag;
+
+// The offset of the first byte that is not part of well-formed UTF-8, or the text's size.
+size_t FirstBadUtf8(std::string_view text) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const size_t n = text.size();
+  size_t i = 0;
+  while (i < n) {
+    // Eight ASCII bytes at a time, the common case of scene files.
+    if (i + 8 <= n) {
+      uint64_t word;
+      std::memcpy(&word, p + i, 8);
+      if ((word & 0x8080808080808080ull) == 0) {
+        i += 8;
+        continue;
+      }
+    }
+    const unsigned char c = p[i];
+    if (c < 0x80) {
+      ++i;
+      continue;
+    }
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+      length = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+      length = 3;
+      if (c == 0xE0) low = 0xA0;   // no overlong forms
+      if (c == 0xED) high = 0x9F;  // no surrogates
+    } else if (c >= 0xF0 && c <= 0xF4) {
+      length = 4;
+      if (c == 0xF0) low = 0x90;
+      if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
+    } else {
+      return i;
+    }
+    if (i + length > n || p[i + 1] < low || p[i + 1] > high) return i;
+    for (size_t k = 2; k < length; ++k)
+      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return i;
+    i += length;
+  }
+  return n;
+}
 
 std::string LineColumn(std::string_view text, size_t byte) {
   size_t line = 1, column = 1;
@@ -656,6 +702,15 @@ class SceneReader::Pass {
   }
 
   // ---- Components ------------------------------------------------------------------------------
+  // Errors about the component at `index` of the object's list.
+  void AtComponent(GameObject* object, int index) {
+    // Spelled into a buffer: it is set for every component, and only an error reads it.
+    char field[32] = "components[";
+    char* end = std::to_chars(field + 11, field + sizeof field - 1, index).ptr;
+    *end++ = ']';
+    b_.At(file_, object, std::string_view(field, static_cast<size_t>(end - field)));
+  }
+
   void OnComponents(Frame& f, const Event& e) {
     if (e.kind == Ev::EndArray) return Pop();
     const int index = f.index++;
@@ -668,7 +723,7 @@ class SceneReader::Pass {
       c.index = index;
       return;
     }
-    b_.At(file_, f.parent, "components[" + std::to_string(index) + "]");
+    AtComponent(f.parent, index);
     b_.Error("a component needs a \"type\"");
     Skip(e);
   }
@@ -690,7 +745,7 @@ class SceneReader::Pass {
     }
     if (e.kind == Ev::EndObject) {
       if (!f.typed) {
-        b_.At(file_, f.parent, "components[" + std::to_string(f.index) + "]");
+        AtComponent(f.parent, f.index);
         b_.Error("a component needs a \"type\"");
       }
       return Pop();
@@ -707,12 +762,12 @@ class SceneReader::Pass {
 
   void SetType(Frame& f, const Event& e) {
     f.typed = true;
-    b_.At(file_, f.parent, "components[" + std::to_string(f.index) + "]");
+    AtComponent(f.parent, f.index);
     if (e.kind != Ev::String) {
       b_.Error("a component needs a \"type\"");
       return Skip(e);
     }
-    f.component = b_.AddComponent(*f.parent, std::string(e.s), f.type);
+    f.component = b_.AddComponent(*f.parent, e.s, f.type);
     if (!f.component) return;
     b_.At(file_, f.parent);
     if (f.hasEnabled) b_.SetEnabled(*f.component, *f.type, f.enabled);
@@ -801,6 +856,9 @@ bool SceneReader::ReadFile(const AssetDatabase& assets, const std::string& path,
 void SceneReader::ReadScene(const std::string& file, std::string_view text) {
   builder_.sceneFile = file;
   if (text.size() > SceneLoader::kMaxFileBytes) return builder_.Abort(TooLarge(file, text.size()));
+  if (const size_t bad = FirstBadUtf8(text); bad < text.size())
+    return builder_.Abort(file + ":" + LineColumn(text, bad) + ": syntax error: " +
+                          rapidjson::GetParseError_En(rapidjson::kParseErrorStringInvalidEncoding));
   Pass(*this, file, text, 0).ReadDocument();
   if (!builder_.Failed()) builder_.SetDeferredFields();
 }
@@ -833,6 +891,11 @@ const SceneReader::PrefabFile* SceneReader::Prefab(const std::string& path) {
   }
   // A prefab is checked whole before its first instance is built, so that a syntax error leaves
   // no half-built instance behind.
+  if (const size_t bad = FirstBadUtf8(prefab->text); bad < prefab->text.size()) {
+    builder_.Report(path + ":" + LineColumn(prefab->text, bad) + ": syntax error: " +
+                    rapidjson::GetParseError_En(rapidjson::kParseErrorStringInvalidEncoding));
+    return nullptr;
+  }
   rapidjson::MemoryStream stream(prefab->text.data(), prefab->text.size());
   rapidjson::Reader reader;
   SyntaxCheck check;
