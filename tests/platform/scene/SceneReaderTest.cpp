@@ -225,5 +225,37 @@ TEST_F(SceneReaderTest, InputsPastTheLimitsAreRefusedWithOneError) {
   }
 }
 
+// Names of every UTF-8 length load as written; malformed sequences are refused where they begin.
+TEST_F(SceneReaderTest, TextMustBeWellFormedUtf8) {
+  struct Case {
+    std::string name;  // the bytes of an object's name
+    int column;        // of the first bad byte on line 1, or 0 when the name is well formed
+  };
+  const Case cases[] = {
+      {"Caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x9B\xAB \xF4\x8F\xBF\xBF long ascii tail", 0},
+      {"\xC3", 24},              // a lead byte with nothing after it
+      {"ab\xC0\xAF", 26},        // an overlong "/"
+      {"\xE0\x80\xAF", 24},      // an overlong three-byte form
+      {"\xED\xA0\x80", 24},      // a surrogate
+      {"\xF4\x90\x80\x80", 24},  // past U+10FFFF
+      {"abcdefgh\x80", 32},      // a continuation byte alone, after eight ASCII bytes
+      {"\xE2\x9C", 24},          // a sequence cut short by the closing quote
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string text = R"({"objects": [{"name": ")" + c.name + R"("}]})";
+    std::vector<std::string> errors;
+    auto scene = SceneLoader::LoadText(*engine_, "Test", "scenes/Test.json", text, errors);
+    if (c.column == 0) {
+      EXPECT_THAT(errors, IsEmpty());
+      ASSERT_NE(scene, nullptr);
+      EXPECT_EQ(scene->roots()[0]->name, c.name);
+    } else {
+      EXPECT_THAT(errors, ElementsAre("scenes/Test.json:1:" + std::to_string(c.column) +
+                                      ": syntax error: Invalid encoding in string."));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace cp::test
