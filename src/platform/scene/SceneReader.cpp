@@ -23,13 +23,13 @@ using nlohmann::json;
 
 namespace {
 
-// Iterative: the reader keeps its own stack on the heap, so no file can exhaust the thread's.
-// Numbers are read to the nearest double. The text is checked to be UTF-8 as a whole before it is
-// read (FirstBadUtf8, several times faster than the reader's check of each string), and the text
-// after the value here (the reader would stop at a NUL byte and accept what follows).
-constexpr unsigned kReadFlags = rapidjson::kParseIterativeFlag |
-                                rapidjson::kParseFullPrecisionFlag |
-                                rapidjson::kParseStopWhenDoneFlag;
+// The reader recurses once per list or object, and the handlers end the reading past the
+// nesting limit, so its stack stays small. Numbers are read to the nearest double. The text is
+// checked to be UTF-8 as a whole before it is read (FirstBadUtf8, several times faster than the
+// reader's check of each string), and the text after the value here (the reader would stop at a
+// NUL byte and accept what follows).
+constexpr unsigned kReadFlags =
+    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseStopWhenDoneFlag;
 
 // The offset of the first byte that is not part of well-formed UTF-8, or the text's size.
 size_t FirstBadUtf8(std::string_view text) {
@@ -361,6 +361,7 @@ class SceneReader::Pass {
   Frame& Top() { return frames_[used_ - 1]; }
   Frame* Below() { return used_ >= 2 ? &frames_[used_ - 2] : nullptr; }
 
+  // Where the reader is: past the bracket of a StartObject or EndObject it reports.
   size_t Tell() const { return offset_ + stream_->Tell(); }
   std::string Where(size_t byte) const { return file_ + ":" + LineColumn(text_, byte) + ": "; }
 
@@ -382,7 +383,7 @@ class SceneReader::Pass {
 
   bool On(const Event& e) {
     if (Opens(e) && ++depth_ > static_cast<int>(SceneLoader::kMaxNesting)) {
-      b_.Abort(Where(Tell()) + "nesting too deep (more than " +
+      b_.Abort(Where(Tell() - 1) + "nesting too deep (more than " +
                std::to_string(SceneLoader::kMaxNesting) + " levels of lists and objects)");
       return false;
     }
@@ -522,7 +523,7 @@ class SceneReader::Pass {
     Frame& o = Push(Kind::Object);
     o.parent = parent;
     o.base = base;
-    o.start = Tell();
+    o.start = Tell() - 1;  // the reader has taken the "{"
     o.depth = depth_;
     o.mark = b_.Here();
     return o;
@@ -698,7 +699,7 @@ class SceneReader::Pass {
     given.rename = f.rename;
     Pass pass(reader_, file_, text_, depth_);
     return pass.ReadRoot(f.parent, f.prefabRoot ? nullptr : f.base, f.prefabRoot, given, f.start,
-                         Tell() + 1);
+                         Tell());
   }
 
   // ---- Components ------------------------------------------------------------------------------
@@ -904,8 +905,11 @@ const SceneReader::PrefabFile* SceneReader::Prefab(const std::string& path) {
   while (at < prefab->text.size() &&
          std::string_view(" \n\r\t").find(prefab->text[at]) != std::string_view::npos)
     ++at;
-  const std::string where =
-      path + ":" + LineColumn(prefab->text, result.IsError() ? result.Offset() : at) + ": ";
+  // Too deep: the reader stopped just past the bracket that opened one level too many.
+  const size_t errorAt = check.tooDeep      ? result.Offset() - 1
+                         : result.IsError() ? result.Offset()
+                                            : at;
+  const std::string where = path + ":" + LineColumn(prefab->text, errorAt) + ": ";
   if (check.tooDeep) {
     builder_.Abort(where + "nesting too deep (more than " +
                    std::to_string(SceneLoader::kMaxNesting) + " levels of lists and objects)");

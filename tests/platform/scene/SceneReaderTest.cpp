@@ -192,7 +192,8 @@ TEST_F(SceneReaderTest, InputsPastTheLimitsAreRefusedWithOneError) {
       {"the same in a prefab", R"({"objects": [{"name": "A", "prefab": "prefabs/Huge.json"}]})",
        "prefabs/Huge.json:1:28: syntax error: Number too big to be stored in double\\."},
       {"children nested 20,000 deep", deep,
-       "scenes/Big.json:1:[0-9]+: nesting too deep \\(more than 128 levels of lists and "
+       // 1715: the bracket that opens the 129th level.
+       "scenes/Big.json:1:1715: nesting too deep \\(more than 128 levels of lists and "
        "objects\\)"},
       {"prefabs nested 300 deep",
        R"({"objects": [{"name": "A", "prefab": "prefabs/Chain0.json"}]})",
