@@ -13,6 +13,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/scene/JsonCapture.h"
+#include "platform/scene/JsonText.h"
 #include "platform/scene/SceneBuilder.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/storage/AssetDatabase.h"
@@ -31,181 +33,11 @@ namespace {
 constexpr unsigned kReadFlags =
     rapidjson::kParseFullPrecisionFlag | rapidjson::kParseStopWhenDoneFlag;
 
-// The offset of the first byte that is not part of well-formed UTF-8, or the text's size.
-size_t FirstBadUtf8(std::string_view text) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const size_t n = text.size();
-  size_t i = 0;
-  while (i < n) {
-    // Eight ASCII bytes at a time, the common case of scene files.
-    if (i + 8 <= n) {
-      uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if ((word & 0x8080808080808080ull) == 0) {
-        i += 8;
-        continue;
-      }
-    }
-    const unsigned char c = p[i];
-    if (c < 0x80) {
-      ++i;
-      continue;
-    }
-    size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (c >= 0xC2 && c <= 0xDF) {
-      length = 2;
-    } else if (c >= 0xE0 && c <= 0xEF) {
-      length = 3;
-      if (c == 0xE0) low = 0xA0;   // no overlong forms
-      if (c == 0xED) high = 0x9F;  // no surrogates
-    } else if (c >= 0xF0 && c <= 0xF4) {
-      length = 4;
-      if (c == 0xF0) low = 0x90;
-      if (c == 0xF4) high = 0x8F;  // nothing past U+10FFFF
-    } else {
-      return i;
-    }
-    if (i + length > n || p[i + 1] < low || p[i + 1] > high) return i;
-    for (size_t k = 2; k < length; ++k)
-      if (p[i + k] < 0x80 || p[i + k] > 0xBF) return i;
-    i += length;
-  }
-  return n;
-}
-
-std::string LineColumn(std::string_view text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return std::to_string(line) + ":" + std::to_string(column);
-}
-
-enum class Ev : uint8_t {
-  Null,
-  Bool,
-  Int,
-  Uint,
-  Double,
-  String,
-  Key,
-  StartObject,
-  EndObject,
-  StartArray,
-  EndArray
-};
-
-// One event of the JSON reader; `s` lives only as long as the call that hands it over.
-struct Event {
-  explicit Event(Ev k) : kind(k) {}
-  Ev kind;
-  bool b = false;
-  int64_t i = 0;
-  uint64_t u = 0;
-  double d = 0;
-  std::string_view s;
-};
-
-bool Opens(const Event& e) { return e.kind == Ev::StartObject || e.kind == Ev::StartArray; }
-bool Closes(const Event& e) { return e.kind == Ev::EndObject || e.kind == Ev::EndArray; }
-
-// "a string", "a list", … for error messages, as jsonio::KindOf names a whole value.
-std::string KindOf(const Event& e) {
-  switch (e.kind) {
-    case Ev::Null:
-      return "null";
-    case Ev::Bool:
-      return "a boolean";
-    case Ev::Int:
-    case Ev::Uint:
-      return "an integer";
-    case Ev::Double:
-      return "a number";
-    case Ev::String:
-      return "a string";
-    case Ev::StartObject:
-      return "an object";
-    case Ev::StartArray:
-      return "a list";
-    default:
-      return "an unsupported value";
-  }
-}
-
-// Turns the events of one value into a JSON value of the library the field codecs read.
-class Capture {
- public:
-  void Begin() {
-    value_ = nullptr;
-    open_.clear();
-  }
-  /// Adds one event; true once the value is complete.
-  bool Feed(const Event& e) {
-    if (e.kind == Ev::Key) {
-      key_.assign(e.s);
-      return false;
-    }
-    if (Closes(e)) {
-      open_.pop_back();
-      return open_.empty();
-    }
-    json* slot = Slot();
-    switch (e.kind) {
-      case Ev::Null:
-        *slot = nullptr;
-        break;
-      case Ev::Bool:
-        *slot = e.b;
-        break;
-      case Ev::Int:
-        *slot = e.i;
-        break;
-      case Ev::Uint:
-        *slot = e.u;
-        break;
-      case Ev::Double:
-        *slot = e.d;
-        break;
-      case Ev::String:
-        *slot = std::string(e.s);
-        break;
-      case Ev::StartObject:
-        *slot = json::object();
-        open_.push_back(slot);
-        return false;
-      case Ev::StartArray:
-        *slot = json::array();
-        open_.push_back(slot);
-        return false;
-      default:
-        break;
-    }
-    return open_.empty();
-  }
-  json& value() { return value_; }
-
- private:
-  // Where the next value goes. The open containers stay put: an array grows only after the
-  // element that is open inside it has ended, and an object's members never move.
-  json* Slot() {
-    if (open_.empty()) return &value_;
-    json& top = *open_.back();
-    if (top.is_array()) {
-      top.push_back(nullptr);
-      return &top.back();
-    }
-    return &top[key_];  // a repeated key: the last value wins
-  }
-  json value_;
-  std::vector<json*> open_;
-  std::string key_;
-};
+using Ev = JsonEventKind;
+using Event = JsonEvent;
+using Capture = JsonCapture;
+using JsonText::FirstBadUtf8;
+using JsonText::LineColumn;
 
 // What the value after a key is for.
 enum class Next : uint8_t {
