@@ -3,15 +3,19 @@
 //   SceneLoad        10,000 objects (10 x 9 x 110, one scripted component each) from a scene
 //                    file through the scene loader, up to the end of activation
 //   SceneFileParse   the same file through the JSON library alone: the floor under SceneLoad
+//   SceneFileVsCode  the same scene from its file and the same tree built in code, each up to
+//                    the end of activation, in one run: "file_vs_code" is the ratio of the two
 //   FrameUpdate      one frame of 10,000 enabled components, each doing a float update
 //   Routines         10,000 routines (100 components x 100) waiting 0.1 s in a loop, stepped
 //                    600 frames of 1/60 s; each must fire exactly 100 times
 //   EventListInvoke  100 runtime listeners, the list invoked 10,000 times
-//   SceneMemory      resident memory that the 10,000-object scene adds to an empty engine
+//   SceneMemory      resident memory that the 10,000-object scene adds to an empty engine, and
+//                    the load's peak against it ("peak_vs_kept")
 // Per-frame, per-call and memory figures are counters; wall time is measured only here, never
 // in tests. Run: bench_EngineBench --benchmark_repetitions=3
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -47,6 +51,13 @@ constexpr int kGrandchildren = 110;  // per child
 constexpr int kSceneObjects = kRoots + kRoots * kChildren + kRoots * kChildren * kGrandchildren;
 static_assert(kSceneObjects == 10000);
 constexpr double kFrame = 1.0 / 60.0;
+
+// The processor time this thread has used, in microseconds.
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 double MicrosecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
@@ -222,6 +233,69 @@ void BM_SceneLoad(benchmark::State& state) {
   state.counters["objects"] = kSceneObjects;
 }
 
+// The tree of the big scene file, built in code the way a scene file would build it (names,
+// hierarchy, one mover with its three fields each), ready to be activated.
+std::unique_ptr<Scene> BigSceneInCode() {
+  auto scene = std::make_unique<Scene>("Big");
+  auto add = [&](const std::string& name, GameObject* parent, int index) -> GameObject& {
+    GameObject& object = GameObject::Attach(std::make_unique<GameObject>(name), parent,
+                                            parent ? nullptr : scene.get());
+    auto& mover = object.AddComponent<BenchMover>();
+    mover.speed = 0.5f + static_cast<float>(index % 7) * 0.25f;
+    mover.count = index;
+    mover.label = "Item " + std::to_string(index);
+    return object;
+  };
+  // The file numbers an object's children before the object itself (BigSceneJson).
+  constexpr int kPerGroup = kGrandchildren + 1;
+  constexpr int kPerRoot = kChildren * kPerGroup + 1;
+  for (int r = 0; r < kRoots; ++r) {
+    GameObject& root = add("Zone" + std::to_string(r), nullptr, r * kPerRoot + kPerRoot - 1);
+    for (int c = 0; c < kChildren; ++c) {
+      const int first = r * kPerRoot + c * kPerGroup;
+      GameObject& group = add("Group" + std::to_string(c), &root, first + kGrandchildren);
+      for (int g = 0; g < kGrandchildren; ++g) add("Leaf" + std::to_string(g), &group, first + g);
+    }
+  }
+  return scene;
+}
+
+// The big scene from its file against the same tree built in code, alternating in one run;
+// both end with the scene active, every component created and enabled.
+void BM_SceneFileVsCode(benchmark::State& state) {
+  auto engine = MakeEngine();
+  // Wall time, and this thread's processor time, which a machine busy with other work disturbs
+  // less.
+  double fileUs = 0, codeUs = 0, fileCpuUs = 0, codeCpuUs = 0;
+  for (auto _ : state) {
+    engine->Scenes().LoadNow("Empty");
+    auto start = Clock::now();
+    double cpu = ThreadCpuUs();
+    const bool loaded = engine->Scenes().LoadNow("Big");
+    fileCpuUs += ThreadCpuUs() - cpu;
+    fileUs += MicrosecondsSince(start);
+    if (!loaded || !BigSceneReady(*engine)) {
+      state.SkipWithError("the scene did not load from its file");
+      return;
+    }
+    engine->Scenes().LoadNow("Empty");
+    start = Clock::now();
+    cpu = ThreadCpuUs();
+    engine->ReplaceActiveScene(BigSceneInCode());
+    codeCpuUs += ThreadCpuUs() - cpu;
+    codeUs += MicrosecondsSince(start);
+    if (!BigSceneReady(*engine)) {
+      state.SkipWithError("the scene built in code did not start");
+      return;
+    }
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["file_ms"] = fileUs / n / 1000;
+  state.counters["code_ms"] = codeUs / n / 1000;
+  state.counters["file_vs_code"] = fileUs / codeUs;
+  state.counters["file_vs_code_cpu"] = fileCpuUs / codeCpuUs;
+}
+
 // The JSON library alone on the same file (parse and free), the floor under SceneLoad.
 void BM_SceneFileParse(benchmark::State& state) {
   std::ifstream in(BenchAssets::Dir() / "scenes" / "Big.json", std::ios::binary);
@@ -365,6 +439,8 @@ void BM_SceneMemory(benchmark::State& state) {
     }
     state.counters["rss_growth_MB"] = static_cast<double>(loadedKb - emptyKb) / 1024;
     state.counters["peak_growth_MB"] = static_cast<double>(peakKb - emptyKb) / 1024;
+    state.counters["peak_vs_kept"] =
+        static_cast<double>(peakKb - emptyKb) / static_cast<double>(loadedKb - emptyKb);
     state.PauseTiming();
     engine.reset();
     TrimHeap();
@@ -375,6 +451,7 @@ void BM_SceneMemory(benchmark::State& state) {
 BENCHMARK(BM_SceneMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneLoad)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneFileParse)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneFileVsCode)->Iterations(20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameUpdate)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IdleComponents)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Routines)->UseManualTime()->Unit(benchmark::kMillisecond);

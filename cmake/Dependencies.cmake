@@ -1,5 +1,10 @@
 # Third-party libraries, all from Debian's packages (scripts/install-deps.sh installs them).
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
+# RapidJSON's streaming (SAX) reader builds scenes and prefabs as it reads them. It is header-only
+# and its Debian config names only the include directory, so the target is made here.
+find_package(RapidJSON 1.1 REQUIRED CONFIG)
+add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)
+set_target_properties(RapidJSON::RapidJSON PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RAPIDJSON_INCLUDE_DIRS}")
 find_package(GTest REQUIRED CONFIG)
 find_package(benchmark CONFIG QUIET)
 find_package(PkgConfig REQUIRED)

@@ -10,6 +10,8 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # engine libraries
   nlohmann-json3-dev libbullet-dev librecast-dev
+  # the streaming JSON reader that scenes and prefabs are built from
+  rapidjson-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev libstb-dev
   # software GL/GLES via Mesa (llvmpipe), for headless and windowed runs without a GPU
   libgl1-mesa-dri libegl-mesa0 libegl-dev libgles-dev

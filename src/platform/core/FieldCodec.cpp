@@ -1,6 +1,8 @@
 #include "platform/core/FieldCodec.h"
 
+#include <climits>
 #include <cmath>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/EventList.h"
@@ -25,6 +27,11 @@ bool GetString(const json& j, std::string& out) {
 }
 
 bool GetInt(const json& j, long long& out) {
+  // Past the range of long long an unsigned number stays out of range rather than wrap round.
+  if (j.is_number_unsigned() && j.get<unsigned long long>() > LLONG_MAX) {
+    out = LLONG_MAX;
+    return true;
+  }
   if (j.is_number_integer()) {
     out = j.get<long long>();
     return true;
@@ -83,6 +90,12 @@ GameObject* OwnerOf(Object* o) {
 }  // namespace jsonio
 
 namespace {
+// A number a float can hold (converting a larger one is undefined).
+bool FitsFloat(const json& j) {
+  const double d = j.get<double>();
+  return !(std::fabs(d) > std::numeric_limits<float>::max());
+}
+
 bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const char* what) {
   if (!j.is_array() || j.size() != n) {
     ctx.Error(std::string("expected ") + what + ", found " + jsonio::KindOf(j));
@@ -92,6 +105,11 @@ bool ReadFloats(const json& j, float* out, size_t n, LoadContext& ctx, const cha
     if (!j[i].is_number()) {
       ctx.Error(std::string("expected ") + what + ", element " + std::to_string(i) + " is " +
                 jsonio::KindOf(j[i]));
+      return false;
+    }
+    if (!FitsFloat(j[i])) {
+      ctx.Error(std::string("expected ") + what + ", element " + std::to_string(i) +
+                " is out of range");
       return false;
     }
     out[i] = j[i].get<float>();
@@ -114,6 +132,7 @@ void Codec<int>::Read(const json& j, int& out, LoadContext& ctx) {
 
 void Codec<float>::Read(const json& j, float& out, LoadContext& ctx) {
   if (!j.is_number()) return ctx.Error("expected a number, found " + jsonio::KindOf(j));
+  if (!FitsFloat(j)) return ctx.Error("number out of range");
   out = j.get<float>();
 }
 
@@ -185,7 +204,7 @@ bool ReadArgument(const json& arg, const OpInfo& op, Value& out, LoadContext& ct
       return true;
     }
     case ParamKind::Float:
-      if (!arg.is_number()) break;
+      if (!arg.is_number() || !FitsFloat(arg)) break;
       out = arg.get<float>();
       return true;
     case ParamKind::String:

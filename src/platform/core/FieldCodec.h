@@ -60,6 +60,25 @@ bool IsGameObject(const Object* o);
 template <class T, class Enable = void>
 struct Codec;
 
+/// Whether reading a T may resolve references to other objects, so that the scene loader reads
+/// it only once every object of the scene exists. Types not listed here are assumed to.
+template <class T, class Enable = void>
+struct CodecReadsReferences : std::true_type {};
+template <class T>
+struct CodecReadsReferences<T, std::enable_if_t<std::is_arithmetic_v<T> || std::is_enum_v<T>>>
+    : std::false_type {};
+template <class T>
+struct CodecReadsReferences<std::vector<T>> : CodecReadsReferences<T> {};
+#define CP_NO_REFERENCES(T) \
+  template <>               \
+  struct CodecReadsReferences<T> : std::false_type {};
+CP_NO_REFERENCES(std::string)
+CP_NO_REFERENCES(Vec2)
+CP_NO_REFERENCES(Vec3)
+CP_NO_REFERENCES(Quat)
+CP_NO_REFERENCES(Color)
+#undef CP_NO_REFERENCES
+
 #define CP_PLAIN_CODEC(T)                                                  \
   template <>                                                              \
   struct Codec<T> {                                                        \

@@ -46,6 +46,8 @@ struct FieldInfo {
   std::string name;
   std::function<void(Component&, const nlohmann::json&, LoadContext&)> read;
   std::function<void(Component& dst, const Component& src, const RefRemap&)> copy;
+  // Reading it may resolve references, so the scene loader sets it once every object exists.
+  bool readsReferences = true;
 };
 
 struct TypeInfo {
@@ -179,6 +181,7 @@ class TypeBuilder {
     f.copy = [member](Component& dst, const Component& src, const RefRemap& remap) {
       Codec<M>::Copy(static_cast<T&>(dst).*member, static_cast<const T&>(src).*member, remap);
     };
+    f.readsReferences = CodecReadsReferences<M>::value;
     info_.fields.push_back(std::move(f));
     return *this;
   }

@@ -19,6 +19,7 @@
 // (platform/core/ValidationReport.h): what a component's data must hold for its operations to
 // work. Their breaches never stop the load; while playing they are logged as warnings, and
 // --validate counts them as errors.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,17 @@ class Scene;
 
 class SceneLoader {
  public:
+  // The limits of one load, far above any scene of the game (the largest file is under 400 KB,
+  // the deepest nests 16 levels, the largest scene expands to a few thousand objects). A file
+  // past them is refused with one error saying which limit it passed.
+  /// The most bytes a scene or prefab file may hold.
+  static constexpr size_t kMaxFileBytes = 16 * 1024 * 1024;
+  /// The most objects a scene may expand to, its prefabs' objects included.
+  static constexpr size_t kMaxObjects = 100'000;
+  /// The deepest nesting of lists and objects, counted through prefabs: a prefab's root counts
+  /// one level deeper than the object that instances it.
+  static constexpr size_t kMaxNesting = 128;
+
   /// Builds the scene `name` from assets/scenes/<name>.json without starting it. On errors
   /// returns nullptr and appends one message per error. The breaches the components' checks find
   /// in a built scene go to `breaches`, or to the log as "Warning: " lines when it is null.

@@ -73,6 +73,7 @@ TEST_F(SceneLoaderTest, BadSceneFilesAreRefusedWithErrorsThatSayWhere) {
        "scenes/unknown_component.json: Desk/Check1: components[1]: unknown component type "
        "\"CheckPasenger\""},
       {"unknown_field", "scenes/unknown_field.json: Desk/Check1: Probe.nubmer: unknown field"},
+      {"unknown_key", "scenes/unknown_key.json: Desk/Check1: unknown key \"activ\""},
       {"wrong_type",
        "scenes/wrong_type.json: Desk/Check1: Probe.number: expected an integer, found a string"},
       {"dangling_reference",

@@ -1,0 +1,16 @@
+#pragma once
+// What the scene reader says about a file's text: where a byte is, and whether the text is
+// well-formed UTF-8 (checked whole before reading, several times faster than checking each string
+// as the JSON reader meets it).
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace cp::JsonText {
+
+/// "line:column" of the byte at offset `byte`, both counted from 1.
+std::string LineColumn(std::string_view text, size_t byte);
+/// The offset of the first byte that is not part of well-formed UTF-8, or the text's size.
+size_t FirstBadUtf8(std::string_view text);
+
+}  // namespace cp::JsonText
