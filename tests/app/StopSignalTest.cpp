@@ -9,7 +9,9 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -36,6 +38,13 @@ class StopSignalTest : public ::testing::Test {
   // when it did not end: it is then killed).
   int StopOnceReady(const std::vector<std::string>& args, const std::string& ready, int signal) {
     const fs::path out = scratch_.Path() / "stdout.txt";
+    return StopWhen(
+        args, [&] { return ReadAll(out).find(ready) != std::string::npos; }, signal);
+  }
+  // The same, sending the signal once `ready` is true.
+  int StopWhen(const std::vector<std::string>& args, const std::function<bool()>& ready,
+               int signal) {
+    const fs::path out = scratch_.Path() / "stdout.txt";
     fs::remove(out);  // the last run's output must not pass for this one's
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -59,7 +68,7 @@ class StopSignalTest : public ::testing::Test {
         // Killed by the signal itself (no handler) is not the same as leaving through one.
         return WIFEXITED(raw) ? WEXITSTATUS(raw) : kKilledBy + WTERMSIG(raw);
       }
-      if (!sent && ReadAll(out).find(ready) != std::string::npos) {
+      if (!sent && ready()) {
         ::kill(pid, signal);
         sent = true;
       }
@@ -116,6 +125,27 @@ TEST_F(StopSignalTest, ASignalEndsEveryKindOfRunAndTheStoreIsCommitted) {
     EXPECT_TRUE(fs::is_regular_file(data_.Path() / "prefs.json"));
   }
   EXPECT_EQ(StoredInt("Cash"), 1234) << "the walkthrough's preferences were committed";
+}
+
+// No frame runs while a large scene is read and built; the store is committed just before, so a
+// signal then ends the process at once instead of after the load.
+TEST_F(StopSignalTest, ASignalDuringALongSceneLoadEndsTheRunWithTheStoreCommitted) {
+  const fs::path assets = scratch_.Path() / "assets";
+  fs::create_directories(assets / "scenes");
+  nlohmann::json objects = nlohmann::json::array();
+  for (int i = 0; i < 100000; ++i)
+    objects.push_back({{"name", "Crate" + std::to_string(i)}, {"position", {i % 100, 0, i / 100}}});
+  std::ofstream(assets / "scenes" / "GamePlay.json") << nlohmann::json{{"objects", objects}};
+
+  // --level stores "CurrentLevel": the store on disk shows that the load has begun.
+  const fs::path store = data_.Path() / "prefs.json";
+  const int status = StopWhen(
+      {"--headless", "--assets", assets.string(), "--level", "3", "--data-dir",
+       data_.Path().string()},
+      [&] { return fs::exists(store); }, SIGTERM);
+  EXPECT_EQ(status, 128 + SIGTERM) << output_;
+  EXPECT_EQ(output_.find("Scene: GamePlay"), std::string::npos) << "it ended before the scene";
+  EXPECT_EQ(StoredInt("CurrentLevel"), 3);
 }
 
 }  // namespace
