@@ -179,6 +179,25 @@ TEST_F(ProcessTest, ValidateDecodesEveryPictureModelAndSoundAScenesUses) {
     EXPECT_NE(bad.err.find(line), std::string::npos) << line << " in: " << bad.err;
 }
 
+// A walkthrough that names its scene starts it as --scene does: after the splash, whose
+// analytics service the menu then reports to without a fault.
+TEST_F(ProcessTest, AWalkthroughSceneBootsThroughTheSplashAsTheCommandLineDoes) {
+  const fs::path walkthrough = scratch_.Path() / "menu.json";
+  std::ofstream(walkthrough) << R"({"prefs": {"tutorialhelp": 1}, "scene": "MainMenu", "steps": [
+      {"expectScene": "MainMenu"}, {"expectEvent": "MainMenu", "count": 1, "within": 2}]})";
+  const Outcome walked =
+      Run({"--headless", "--walkthrough", walkthrough.string(), "--data-dir", DataDir()});
+  EXPECT_EQ(walked.status, 0) << walked.out << walked.err;
+  EXPECT_EQ(walked.out.rfind("Scene: Splash\nScene: MainMenu\n", 0), 0u) << walked.out;
+  EXPECT_EQ(walked.err.find("Fault: "), std::string::npos) << walked.err;
+
+  const Outcome started =
+      Run({"--headless", "--scene", "MainMenu", "--seconds", "1", "--data-dir", DataDir()});
+  EXPECT_EQ(started.status, 0) << started.err;
+  EXPECT_EQ(started.out, "Scene: Splash\nScene: MainMenu\n");
+  EXPECT_EQ(started.err.find("Fault: "), std::string::npos) << started.err;
+}
+
 TEST_F(ProcessTest, ADataDirectoryThatCannotBeWrittenStopsTheStart) {
   std::ofstream(data_.Path() / "plain-file") << "not a directory";
   const Outcome o = Run(
