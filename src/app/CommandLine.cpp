@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+
+#include "core/LevelIndex.h"
 
 namespace cp {
 namespace {
@@ -30,7 +33,7 @@ const char* CommandLine::Usage() {
          "  --after S            the screenshot shows the frame after S seconds of game time\n"
          "  --help               show this text\n"
          "exit status: 0 success, 1 a walkthrough expectation failed, 2 bad input or start-up "
-         "error\n";
+         "error, 128 + N stopped by signal N (SIGTERM, SIGINT; the progress is saved)\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string& error) {
@@ -71,8 +74,8 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
       cl.after = d;
     } else if (arg == "--level") {
       if (!number(d, true)) return std::nullopt;
-      if (d != std::floor(d) || d > 9) {
-        error = "option --level needs a level index from 0 to 9";
+      if (d != std::floor(d) || d >= kLevelCount) {
+        error = "option --level needs a level index from 0 to " + std::to_string(kLevelCount - 1);
         return std::nullopt;
       }
       cl.level = static_cast<int>(d);

@@ -12,11 +12,13 @@
 #include "action/HealthSteps.h"
 #include "app/CommandLine.h"
 #include "core/GameTypes.h"
+#include "core/LevelIndex.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Scene.h"
 #include "platform/packages/AnalyticsService.h"
+#include "platform/present/AssetContentCheck.h"
 #include "platform/present/Presenter.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
@@ -28,12 +30,29 @@ namespace {
 
 constexpr const char* kFirstScene = cp::WalkthroughDriver::kFirstScene;
 constexpr double kStep = 1.0 / 60.0;
+// SIGTERM and SIGINT end every kind of run: the frame loops and the walkthrough driver look at
+// g_stopSignal before every frame and leave through the store's commit. While a scene file is
+// read and built no frame runs, so then the store has been committed just before and the
+// handler ends the process at once.
 volatile std::sig_atomic_t g_stopSignal = 0;
+volatile std::sig_atomic_t g_exitOnSignal = 0;
 
-void OnStopSignal(int signal) { g_stopSignal = signal; }
+void OnStopSignal(int signal) {
+  g_stopSignal = signal;
+  if (g_exitOnSignal) ::_exit(128 + signal);
+}
 
+bool StopRequested() { return g_stopSignal != 0; }
+
+// The status of a run that ended: a stopped one reports its signal as a shell does.
+int Finish(int status) {
+  cp::PlayerPrefs::Save();
+  return g_stopSignal ? 128 + g_stopSignal : status;
+}
+
+// Messages name files and keys from outside: escaped as the debug log escapes its lines.
 int Fail(const std::string& message) {
-  std::cerr << "checkpoint: " << message << "\n";
+  std::cerr << "checkpoint: " << cp::Debug::Escape(message) << "\n";
   return 2;
 }
 
@@ -56,13 +75,18 @@ int Validate(const std::filesystem::path& assets) {
   cp::RegisterGameAssets(engine.Assets());
   int files = 0;
   std::vector<std::string> errors = cp::SceneLoader::ValidateAll(engine, &files);
-  for (const std::string& e : errors) std::cerr << e << "\n";
+  // Every picture, model and sound those files refer to, decoded as play would decode it.
+  for (std::string& line : cp::AssetContentCheck::Run(engine.Assets()))
+    errors.push_back(std::move(line));
+  for (const std::string& e : errors) std::cerr << cp::Debug::Escape(e) << "\n";
   if (files == 0) return Fail("no scenes or prefabs found under " + assets.string());
   if (!errors.empty()) {
     std::cerr << "checkpoint: " << errors.size() << " error(s) in " << files << " file(s)\n";
     return 2;
   }
-  std::cout << "validated " << files << " scene and prefab file(s): no errors\n";
+  std::cout << "validated " << files
+            << " scene and prefab file(s) and the pictures, models and sounds they use: no "
+               "errors\n";
   return 0;
 }
 
@@ -71,14 +95,15 @@ int Validate(const std::filesystem::path& assets) {
 int Screenshot(cp::Engine& engine, cp::Presenter& presenter, const std::string& file,
                double after) {
   after += engine.Clock().realTime;
-  while (engine.Clock().realTime + 1e-9 < after && !engine.QuitRequested()) {
+  while (engine.Clock().realTime + 1e-9 < after && !engine.QuitRequested() && !g_stopSignal) {
     engine.Step(kStep);
     if (engine.Scenes().loadFailed) return Fail("a scene failed to load; see the lines above");
   }
+  if (g_stopSignal) return 0;
   engine.Step(kStep);
   std::string error;
   if (!presenter.SaveScreenshot(file, error)) return Fail(error);
-  std::cout << "screenshot: " << file << " (" << presenter.RendererName() << ", "
+  std::cout << "screenshot: " << cp::Debug::Escape(file) << " (" << presenter.RendererName() << ", "
             << presenter.drawCalls() << " draw calls)" << std::endl;
   return 0;
 }
@@ -125,7 +150,7 @@ int main(int argc, char** argv) {
   // A malformed walkthrough is bad input: refused before anything starts.
   std::optional<cp::WalkthroughDriver::Script> walkthrough;
   if (cl.walkthrough) {
-    walkthrough = cp::WalkthroughDriver::Load(*cl.walkthrough, error);
+    walkthrough = cp::WalkthroughDriver::Load(*cl.walkthrough, error, cp::kLevelCount);
     if (!walkthrough) return Fail(error);
   }
 
@@ -142,17 +167,23 @@ int main(int argc, char** argv) {
   cp::RegisterGameTypes(engine.Registry());
   cp::RegisterGameAssets(engine.Assets());
   engine.Scenes().onSceneChanged = [](const std::string& name) {
-    std::cout << "Scene: " << name << std::endl;
+    std::cout << "Scene: " << cp::Debug::Escape(name) << std::endl;
   };
 
   std::signal(SIGINT, OnStopSignal);
   std::signal(SIGTERM, OnStopSignal);
+  engine.Scenes().onLoading = [](bool loading) {
+    if (loading) cp::PlayerPrefs::Save();
+    g_exitOnSignal = loading;
+    if (loading && g_stopSignal) ::_exit(128 + g_stopSignal);
+  };
 
   // A walkthrough plays headless at its fixed step, from the scene its file names. With --shots
   // an offscreen renderer draws the frames its screenshot steps ask for, and only those.
   if (walkthrough) {
     cp::WalkthroughDriver driver(engine, *walkthrough, std::cout);
     driver.readHealth = cp::HealthSteps::HealthOf;
+    driver.stopRequested = StopRequested;
     std::unique_ptr<cp::Presenter> shooter;
     if (cl.shots) {
       std::error_code ec;
@@ -167,13 +198,11 @@ int main(int argc, char** argv) {
         const std::filesystem::path file = std::filesystem::path(*cl.shots) / (name + ".png");
         shooter->Draw();
         if (!shooter->SaveScreenshot(file, why)) return false;
-        std::cout << "screenshot: " << file.string() << std::endl;
+        std::cout << "screenshot: " << cp::Debug::Escape(file.string()) << std::endl;
         return true;
       };
     }
-    const int walked = driver.Run();
-    cp::PlayerPrefs::Save();
-    return walked;
+    return Finish(driver.Run());
   }
 
   // The window comes before the first scene, so that sound and screen size are there from its
@@ -196,13 +225,11 @@ int main(int argc, char** argv) {
     first = "GamePlay";
   }
   // A scene started out of turn comes after a moment of splash, which starts the services that
-  // live for the whole run (adverts, analytics, music), as they are on a device. A partial asset
-  // set without a splash (a tool's or a test's) starts the scene alone.
-  const bool hasSplash =
-      std::filesystem::exists(assets / "scenes" / (std::string(kFirstScene) + ".json"));
-  if (first != kFirstScene && hasSplash && !cp::WalkthroughDriver::BootFirstScene(engine))
-    return Fail("could not start scene \"" + std::string(kFirstScene) + "\"");
-  if (!engine.Scenes().LoadNow(first)) return Fail("could not start scene \"" + first + "\"");
+  // live for the whole run (adverts, analytics, music), as they are on a device; a walkthrough
+  // starts its scene the same way.
+  std::string failed;
+  if (!cp::WalkthroughDriver::StartScene(engine, first, failed, StopRequested))
+    return g_stopSignal ? Finish(0) : Fail("could not start scene \"" + failed + "\"");
   // --seconds and --after count from the start of the scene asked for.
   const double started = engine.Clock().realTime;
 
@@ -220,6 +247,5 @@ int main(int argc, char** argv) {
     status = engine.ExitCode();
   }
   // Whatever the way out, the player's progress is on disk before the process ends.
-  cp::PlayerPrefs::Save();
-  return status;
+  return Finish(status);
 }

@@ -12,9 +12,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
+#include <climits>
+#include <cmath>
 #include <fstream>
+#include <sstream>
 
 #include "platform/core/Component.h"
+#include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Scene.h"
@@ -63,6 +68,23 @@ const char* TypeName(KeyType type) {
   }
   return "a value";
 }
+
+// A JSON whole number that an int holds (a larger one would be narrowed on the way in).
+bool FitsInt(const json& value) {
+  if (value.is_number_unsigned()) return value.get<uint64_t>() <= uint64_t{INT_MAX};
+  if (value.is_number_integer())
+    return value.get<int64_t>() >= INT_MIN && value.get<int64_t>() <= INT_MAX;
+  return false;
+}
+
+// The keys that hold game seconds and those that hold a number of presses or adverts.
+bool IsTimeKey(const std::string& key) {
+  for (const char* time : {kWithin, "wait", "seconds", "release", "again"})
+    if (key == time) return true;
+  return false;
+}
+
+bool IsCountKey(const std::string& key) { return key == "times" || key == "count"; }
 
 bool HasType(const json& value, KeyType type) {
   switch (type) {
@@ -158,6 +180,11 @@ std::string DescribeExpectAdvert(const json& a) {
   return text;
 }
 
+std::string DescribeExpectEvent(const json& a) {
+  return " " + a["expectEvent"].get<std::string>() +
+         (a.contains("count") ? " x" + Number(a["count"]) : "");
+}
+
 std::string DescribeNothingMore(const json&) { return ""; }
 
 // What else makes a step of a kind malformed once its keys are right; "" when nothing.
@@ -214,12 +241,32 @@ std::string CheckScreenshot(const json& step) {
   return plain ? "" : "key \"screenshot\" must be a file name of letters, digits, '-' and '_'";
 }
 
+// The stored value is compared as the expected value's type: a whole number as an int, any other
+// number as a float, so a value neither holds could never be what the game stored.
+std::string CheckExpectPref(const json& step) {
+  const json& wanted = step["equals"];
+  if (wanted.is_number_integer() && !FitsInt(wanted))
+    return "key \"equals\" must be a whole number from " + std::to_string(INT_MIN) + " to " +
+           std::to_string(INT_MAX);
+  if (wanted.is_number_float() && !(std::fabs(wanted.get<double>()) <= FLT_MAX))
+    return "key \"equals\" must be a number a float can hold";
+  return "";
+}
+
+// A count is a whole number of adverts or events: exactly that many must have happened.
+std::string CheckCount(const json& step) {
+  if (!step.contains("count")) return "";
+  const json& count = step["count"];
+  return count.is_number_integer() ? "" : "key \"count\" must be a whole number (0 or more)";
+}
+
 std::string CheckExpectSound(const json& step) {
   const bool ok = !step.contains("playing") || step["playing"].is_boolean();
   return ok ? "" : "key \"playing\" must be true or false";
 }
 
 std::string CheckExpectAdvert(const json& step) {
+  if (std::string why = CheckCount(step); !why.empty()) return why;
   const std::string advert = step["expectAdvert"].get<std::string>();
   if (advert != "video" && advert != "interstitial" && advert != "interstitialLoad" &&
       advert != "banner")
@@ -324,10 +371,13 @@ const WalkthroughDriver::StepKind WalkthroughDriver::kStepKinds[] = {
     {.name = "expectPref",
      .keys = {{"expectPref", KeyType::String, true}, {"equals", KeyType::Value, true}},
      .run = &WalkthroughDriver::ExpectPref,
-     .describe = DescribeExpectPref},
+     .describe = DescribeExpectPref,
+     .check = CheckExpectPref},
     {.name = "expectEvent",
-     .keys = {{"expectEvent", KeyType::String, true}},
-     .run = &WalkthroughDriver::ExpectEvent},
+     .keys = {{"expectEvent", KeyType::String, true}, {"count", KeyType::Number, false}},
+     .run = &WalkthroughDriver::ExpectEvent,
+     .describe = DescribeExpectEvent,
+     .check = CheckCount},
     {.name = "expectNoEvent",
      .keys = {{"expectNoEvent", KeyType::String, true}},
      .run = &WalkthroughDriver::ExpectNoEvent},
@@ -408,13 +458,20 @@ std::string WalkthroughDriver::Describe(const Step& step) {
 namespace {
 
 // Reads one top-level key into `script`; "" when it is fine, otherwise what is wrong with it.
-std::string ReadFileKey(const std::string& key, const json& value,
+std::string ReadFileKey(const std::string& key, const json& value, int levelCount,
                         WalkthroughDriver::Script& script) {
   if (key == "prefs") {
     if (!value.is_object()) return "must be an object of preference values";
-    for (const auto& [pref, v] : value.items())
+    for (const auto& [pref, v] : value.items()) {
       if (!v.is_number() && !v.is_string())
         return "value of " + Quoted(pref) + " must be a number or a string";
+      // The store keeps 32-bit whole numbers and single-precision ones: nothing is narrowed.
+      if (v.is_number_integer() && !FitsInt(v))
+        return "value of " + Quoted(pref) + " must be a whole number from " +
+               std::to_string(INT_MIN) + " to " + std::to_string(INT_MAX);
+      if (v.is_number_float() && !(std::fabs(v.get<double>()) <= FLT_MAX))
+        return "value of " + Quoted(pref) + " must be a number a float can hold";
+    }
     script.prefs = value;
   } else if (key == "settings") {
     if (!value.is_object()) return "must be an object of settings files";
@@ -422,8 +479,9 @@ std::string ReadFileKey(const std::string& key, const json& value,
       if (!v.is_object()) return "entry " + Quoted(name) + " must be an object";
     script.settings = value;
   } else if (key == "level") {
-    if (!value.is_number_integer() || value.get<int>() < 0)
-      return "must be a level index (0 or more)";
+    if (!value.is_number_integer() || !FitsInt(value) || value.get<int64_t>() < 0 ||
+        value.get<int64_t>() >= levelCount)
+      return "must be a level index from 0 to " + std::to_string(levelCount - 1);
     script.level = value.get<int>();
   } else if (key == "scene") {
     if (!value.is_string() || value.get<std::string>().empty()) return "must be a scene name";
@@ -441,13 +499,14 @@ std::string ReadFileKey(const std::string& key, const json& value,
 }
 
 // Everything but the steps themselves; false with `error` when something is wrong.
-bool ReadFileKeys(const json& file, WalkthroughDriver::Script& script, std::string& error) {
+bool ReadFileKeys(const json& file, int levelCount, WalkthroughDriver::Script& script,
+                  std::string& error) {
   if (!file.is_object()) {
     error = "a walkthrough must be a JSON object";
     return false;
   }
   for (const auto& [key, value] : file.items()) {
-    const std::string why = ReadFileKey(key, value, script);
+    const std::string why = ReadFileKey(key, value, levelCount, script);
     if (!why.empty()) {
       error = Quoted(key) + " " + why;
       return false;
@@ -506,12 +565,34 @@ std::string CheckNotNegative(const std::vector<KeyRule>& rules, const json& step
   return "";
 }
 
+// Every number a step takes is read as a float or a whole number and drives a loop of frames,
+// so each has an upper bound: times (its "within" and its kind's seconds) at most kMaxSeconds,
+// counts at most kMaxCount, and every other number (distances, speeds, health, slider values)
+// within kMaxMagnitude either side of 0, which a float holds exactly enough.
+std::string CheckBounds(const std::vector<KeyRule>& rules, const json& step) {
+  using W = WalkthroughDriver;
+  for (const auto& [key, value] : step.items()) {
+    const KeyRule* rule = FindRule(rules, key);
+    if (!rule || (rule->type != KeyType::Number && rule->type != KeyType::Seconds)) continue;
+    const double number = value.get<double>();
+    if (IsTimeKey(key) && number > W::kMaxSeconds)
+      return "key " + Quoted(key) + " must be at most " + Number(W::kMaxSeconds) + " seconds";
+    if (IsCountKey(key) && number > W::kMaxCount)
+      return "key " + Quoted(key) + " must be at most " + Number(W::kMaxCount);
+    if (std::fabs(number) > W::kMaxMagnitude)
+      return "key " + Quoted(key) + " must lie within " + Number(-W::kMaxMagnitude) + " and " +
+             Number(W::kMaxMagnitude);
+  }
+  return "";
+}
+
 }  // namespace
 
 std::optional<WalkthroughDriver::Script> WalkthroughDriver::Parse(const json& file,
-                                                                  std::string& error) {
+                                                                  std::string& error,
+                                                                  int levelCount) {
   Script script;
-  if (!ReadFileKeys(file, script, error)) return std::nullopt;
+  if (!ReadFileKeys(file, levelCount, script, error)) return std::nullopt;
   const json& steps = file["steps"];
   for (size_t i = 0; i < steps.size(); ++i) {
     std::optional<Step> step = ParseStep(steps[i], "step " + std::to_string(i + 1), error);
@@ -542,6 +623,7 @@ std::optional<WalkthroughDriver::Step> WalkthroughDriver::ParseStep(const json& 
   std::string why = CheckKindKeys(kind.keys, step);
   if (why.empty()) why = CheckKnownKeys(kind.keys, step);
   if (why.empty()) why = CheckNotNegative(kind.keys, step);
+  if (why.empty()) why = CheckBounds(kind.keys, step);
   if (why.empty() && kind.check) why = kind.check(step);
   if (!why.empty()) {
     error = where + " (" + kind.name + "): " + why;
@@ -551,18 +633,27 @@ std::optional<WalkthroughDriver::Step> WalkthroughDriver::ParseStep(const json& 
 }
 
 std::optional<WalkthroughDriver::Script> WalkthroughDriver::Load(const std::filesystem::path& file,
-                                                                 std::string& error) {
-  std::ifstream in(file);
-  if (!in) {
+                                                                 std::string& error,
+                                                                 int levelCount) {
+  // Only a regular file is read: a directory or a device would fail or never end mid-parse.
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    error = "cannot read the walkthrough " + file.string() + ": not a regular file";
+    return std::nullopt;
+  }
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (!in || in.bad()) {
     error = "cannot read the walkthrough " + file.string();
     return std::nullopt;
   }
-  const json parsed = json::parse(in, nullptr, false);
+  const json parsed = json::parse(text.str(), nullptr, false);
   if (parsed.is_discarded()) {
     error = file.string() + ": not valid JSON";
     return std::nullopt;
   }
-  std::optional<Script> script = Parse(parsed, error);
+  std::optional<Script> script = Parse(parsed, error, levelCount);
   if (!script) error = file.string() + ": " + error;
   return script;
 }
@@ -573,7 +664,7 @@ WalkthroughDriver::WalkthroughDriver(Engine& engine, Script script, std::ostream
     : engine_(engine), script_(std::move(script)), log_(log) {}
 
 int WalkthroughDriver::Run() {
-  if (!Begin()) return 2;
+  if (!Begin()) return stopped_ ? kStopped : 2;
   const size_t count = script_.steps.size();
   for (size_t i = 0; i < count; ++i) {
     const Step& step = script_.steps[i];
@@ -581,10 +672,19 @@ int WalkthroughDriver::Run() {
     std::string detail;
     const Outcome outcome = RunStep(step, detail);
     MoveInput::Reset();
-    log_ << name << ": " << Describe(step) << " ... ";
+    // The step's text and its detail come from the file and the scene: escaped as the debug
+    // log escapes them.
+    detail = Debug::Escape(detail);
+    log_ << name << ": " << Debug::Escape(Describe(step)) << " ... ";
     if (outcome == Outcome::Ok) {
       log_ << "ok" << (detail.empty() ? "" : " (" + detail + ")") << std::endl;
       continue;
+    }
+    if (outcome == Outcome::Stopped) {
+      log_ << "stopped" << std::endl;
+      log_ << "walkthrough stopped at " << name << " after " << Number(engine_.Clock().realTime)
+           << " s of game time" << std::endl;
+      return kStopped;
     }
     log_ << "FAILED: " << detail << std::endl;
     log_ << "walkthrough failed at " << name << " after " << Number(engine_.Clock().realTime)
@@ -611,18 +711,22 @@ bool WalkthroughDriver::Begin() {
   MoveInput::Reset();
   if (script_.level) {
     PlayerPrefs::SetInt("CurrentLevel", *script_.level);
-    // The splash starts the services a level reports to (adverts, analytics), as on a device.
-    if (!BootFirstScene(engine_)) {
-      log_ << "walkthrough: could not boot through " << Quoted(kFirstScene) << std::endl;
-      return false;
-    }
     scene = "GamePlay";
   }
-  if (!engine_.Scenes().LoadNow(scene)) {
-    log_ << "walkthrough: could not start scene " << Quoted(scene) << std::endl;
-    return false;
-  }
-  return true;
+  // The scene starts as the command line starts one: after the splash, which starts the
+  // services a level reports to (adverts, analytics, music), as on a device.
+  std::string failed;
+  if (StartScene(engine_, scene, failed, [this] { return StopNow(); })) return true;
+  if (stopped_)
+    log_ << "walkthrough stopped while starting " << Debug::Escape(Quoted(scene)) << std::endl;
+  else
+    log_ << "walkthrough: could not start scene " << Debug::Escape(Quoted(failed)) << std::endl;
+  return false;
+}
+
+bool WalkthroughDriver::StopNow() {
+  if (!stopped_ && stopRequested && stopRequested()) stopped_ = true;
+  return stopped_;
 }
 
 WalkthroughDriver::Outcome WalkthroughDriver::RunStep(const Step& step, std::string& detail) {
@@ -634,6 +738,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::RunStep(const Step& step, std::str
   }
   const Outcome outcome =
       (this->*kind->run)(step.args, NumberOr(step.args, kWithin, kind->within), detail);
+  if (stopped_) return Outcome::Stopped;
   if (startUpFailed_) {
     detail = "a scene failed to load; see the lines above";
     return Outcome::StartUp;
@@ -642,27 +747,43 @@ WalkthroughDriver::Outcome WalkthroughDriver::RunStep(const Step& step, std::str
 }
 
 bool WalkthroughDriver::StepUntil(double seconds, const std::function<bool()>& done) {
+  if (stopped_) return false;
   if (done()) return true;
   const double end = engine_.Clock().realTime + seconds;
   while (engine_.Clock().realTime + 1e-9 < end) {
     Frame();
-    if (startUpFailed_) return false;
+    if (startUpFailed_ || stopped_) return false;
     if (done()) return true;
   }
   return false;
 }
 
-bool WalkthroughDriver::BootFirstScene(Engine& engine) {
+bool WalkthroughDriver::BootFirstScene(Engine& engine, const std::function<bool()>& stop) {
   if (!engine.Scenes().LoadNow(kFirstScene)) return false;
   const int frames = static_cast<int>(kBootSeconds / kStep + 0.5);
   for (int i = 0; i < frames; ++i) {
+    if (stop && stop()) return false;
     engine.Step(kStep);
     if (engine.Scenes().loadFailed) return false;
   }
   return true;
 }
 
+bool WalkthroughDriver::StartScene(Engine& engine, const std::string& scene, std::string& failed,
+                                   const std::function<bool()>& stop) {
+  std::error_code ec;
+  const bool hasSplash = std::filesystem::exists(
+      engine.Assets().Root() / "scenes" / (std::string(kFirstScene) + ".json"), ec);
+  failed = kFirstScene;
+  if (scene != kFirstScene && hasSplash && !BootFirstScene(engine, stop)) return false;
+  failed = scene;
+  if (stop && stop()) return false;
+  return engine.Scenes().LoadNow(scene);
+}
+
 void WalkthroughDriver::Frame() {
+  // Once stopped, no frame is played: every handler's loop then ends at once.
+  if (StopNow()) return;
   engine_.Step(kStep);
   if (engine_.Scenes().loadFailed) startUpFailed_ = true;
 }

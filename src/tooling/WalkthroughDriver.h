@@ -7,9 +7,10 @@
 // A walkthrough file:
 //   { "prefs": {"UnlockedLevel": 1, "Name": "Ann"},   set first (int, float or string values)
 //     "settings": {"adnetworks": {"video": {"loadDelaySeconds": 0.5}}},   merged over settings
-//     "level": N  |  "scene": NAME,   level N (0-based) stores "CurrentLevel", boots the
-//                                     splash for kBootSeconds (its advert and analytics
-//                                     services stay), then starts "GamePlay"; default the
+//     "level": N  |  "scene": NAME,   level N (0-based) stores "CurrentLevel" and starts
+//                                     "GamePlay"; either starts after kBootSeconds of the
+//                                     splash (its advert and analytics services stay), as the
+//                                     command line's --scene and --level do; default the
 //                                     splash scene
 //     "seed": 7,                      the engine's random seed (default kDefaultSeed)
 //     "steps": [ ... ] }
@@ -55,7 +56,8 @@
 //   {"waitText": PATH, "contains"|"equals": T}   until the object's Text shows T
 //   {"wait": S}                           let S seconds of game time pass
 //   {"expectPref": KEY, "equals": V}      the stored value equals V (compared as V's type)
-//   {"expectEvent": NAME}                 the analytics service logged the event
+//   {"expectEvent": NAME, "count"?: N}    the analytics service logged the event (with "count":
+//                                         exactly N times)
 //   {"expectNoEvent": NAME}               it has not (and, with "within", is not for S seconds)
 //   {"expectActive": PATH} / {"expectInactive": PATH}   a panel shown / not shown
 //   {"expectSprite": PATH, "equals": SPRITE}   the object's Image shows the sprite asset SPRITE
@@ -71,17 +73,17 @@
 //                                         through readHealth) equals H (within 1e-4), is below
 //                                         H or is at least H
 //   {"expectAdvert": "video"|"interstitial"|"banner", "count"?: N, "placement"?: P}
-//                                         at least N (default 1) adverts of the kind shown (a
-//                                         placement: video only); "interstitialLoad": at least
-//                                         N interstitials requested
+//                                         an advert of the kind shown (with "count": exactly N;
+//                                         a placement: video only); "interstitialLoad": an
+//                                         interstitial requested (exactly N with "count")
 //   {"closeAdvert": true}                 tap the full-screen advert's "Close" once it shows
-//   shows
 //   {"screenshot": NAME}                  with `checkpoint --shots DIR`, write this frame to
 //                                         DIR/NAME.png (NAME: up to 64 letters, digits, '-',
 //                                         '_');
 //                                         otherwise nothing
 // Game seconds are the engine's unscaled clock, so a paused game does not stop a timeout.
-// Exit status of Run: 0 every step held, 1 a step failed (the log names it), 2 a start-up error.
+// Exit status of Run: 0 every step held, 1 a step failed (the log names it), 2 a start-up error,
+// kStopped the run was asked to stop.
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -115,6 +117,15 @@ class WalkthroughDriver {
   static constexpr int kJoystickFinger = 1;      // the pointer walkTo steers with (taps use 0)
   static constexpr double kDoubleTapGap = 0.15;  // game seconds between the taps of a doubleTap
   static constexpr double kAttackTimeout = 5;    // game seconds an attack waits for its button
+  // The bounds of a step's numbers, checked when the file is read: a time ("within", "wait",
+  // "seconds", "release", "again") at most ten minutes of game time, a count ("times",
+  // "count") at most 1000, and any other number (metres, m/s, health, slider values) within a
+  // million either side of 0.
+  static constexpr double kMaxSeconds = 600;
+  static constexpr double kMaxCount = 1000;
+  static constexpr double kMaxMagnitude = 1e6;
+  // "level" is an index below this unless Parse or Load is told the game's number of levels.
+  static constexpr int kAnyLevel = 1 << 30;
 
   struct Step {
     std::string kind;
@@ -129,19 +140,36 @@ class WalkthroughDriver {
     std::vector<Step> steps;
   };
 
-  /// Checks a walkthrough; nullopt and `error` naming the step and key when it is malformed.
-  static std::optional<Script> Parse(const nlohmann::json& file, std::string& error);
-  /// Reads and checks a walkthrough file (see Parse).
-  static std::optional<Script> Load(const std::filesystem::path& file, std::string& error);
+  /// Checks a walkthrough; nullopt and `error` naming the step and key when it is malformed
+  /// (every number in its type's range, "level" below `levelCount`).
+  static std::optional<Script> Parse(const nlohmann::json& file, std::string& error,
+                                     int levelCount = kAnyLevel);
+  /// Reads and checks a walkthrough file (see Parse); only a regular file is read.
+  static std::optional<Script> Load(const std::filesystem::path& file, std::string& error,
+                                    int levelCount = kAnyLevel);
   /// Runs the first scene for kBootSeconds at the fixed step, so that the services it starts for
   /// the whole run (adverts, analytics, music) are there for a scene started out of turn; false
-  /// when it or a load it starts fails.
-  static bool BootFirstScene(Engine& engine);
+  /// when it or a load it starts fails, or when `stop` (asked before every frame) is true.
+  static bool BootFirstScene(Engine& engine, const std::function<bool()>& stop = {});
+  /// Starts `scene` as the game starts one: a scene other than the first comes after
+  /// BootFirstScene when the assets have the first scene (a partial asset set, a tool's or a
+  /// test's, starts the scene alone). False when a load fails (`failed` names the scene) or
+  /// `stop` is true.
+  static bool StartScene(Engine& engine, const std::string& scene, std::string& failed,
+                         const std::function<bool()>& stop = {});
+
+  /// Run's status when stopRequested ended the run before its last step.
+  static constexpr int kStopped = 3;
 
   /// A driver that plays `script` on `engine` (made with script.seed), printing to `log`.
   WalkthroughDriver(Engine& engine, Script script, std::ostream& log);
-  /// Sets preferences and settings, starts the scene and plays every step; 0, 1 or 2.
+  /// Sets preferences and settings, starts the scene and plays every step; 0 every step held,
+  /// 1 a step failed, 2 a start-up error, kStopped stopRequested ended it.
   int Run();
+
+  /// Asked before every frame; once true, no further frame is played and Run returns kStopped
+  /// (the executable's SIGTERM and SIGINT). Unset, a run is never stopped.
+  std::function<bool()> stopRequested;
 
   /// Writes the current frame as the screenshot `name`; false with `error` on failure. Unset,
   /// screenshot steps do nothing.
@@ -151,7 +179,7 @@ class WalkthroughDriver {
   std::function<std::optional<float>(const GameObject& object)> readHealth;
 
  private:
-  enum class Outcome { Ok, Failed, StartUp };
+  enum class Outcome { Ok, Failed, StartUp, Stopped };
   // One row of the table of step kinds: a kind's keys, its log text and its handler. The type
   // and the rows are in WalkthroughDriver.cpp.
   struct StepKind;
@@ -168,6 +196,8 @@ class WalkthroughDriver {
   /// Steps frames until `done` is true or `seconds` of game time have passed; true if done.
   bool StepUntil(double seconds, const std::function<bool()>& done);
   void Frame();
+  /// True once stopRequested has asked for the end of the run.
+  bool StopNow();
 
   // The handlers, one per step kind and named after it. Each takes the step's keys, the game
   // seconds it may wait (its "within", or the kind's default) and the detail for its log line.
@@ -220,6 +250,7 @@ class WalkthroughDriver {
   Script script_;
   std::ostream& log_;
   bool startUpFailed_ = false;
+  bool stopped_ = false;
 };
 
 }  // namespace cp

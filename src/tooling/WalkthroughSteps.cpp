@@ -85,11 +85,15 @@ Vec2 DeflectionToward(GameObject& player, const Vec3& offset) {
   return {Vec3::Dot(dir, right), Vec3::Dot(dir, forward)};
 }
 
-bool EventLogged(const std::string& name) {
+// How many times the analytics service logged the event `name`.
+int EventCount(const std::string& name) {
   const auto& events = AnalyticsService::Events();
-  return std::any_of(events.begin(), events.end(),
-                     [&](const AnalyticsService::Event& e) { return e.name == name; });
+  return static_cast<int>(
+      std::count_if(events.begin(), events.end(),
+                    [&](const AnalyticsService::Event& e) { return e.name == name; }));
 }
+
+bool EventLogged(const std::string& name) { return EventCount(name) > 0; }
 
 }  // namespace
 
@@ -511,11 +515,16 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectPref(const json& args, doubl
 WalkthroughDriver::Outcome WalkthroughDriver::ExpectEvent(const json& args, double within,
                                                           std::string& detail) {
   const std::string name = args["expectEvent"];
-  return Holds(within, detail, [name, &detail] {
+  const std::optional<int> count =
+      args.contains("count") ? std::optional<int>(args["count"].get<int>()) : std::nullopt;
+  return Holds(within, detail, [name, count, &detail] {
     std::string seen;
     for (const auto& e : AnalyticsService::Events()) seen += (seen.empty() ? "" : ", ") + e.name;
-    detail = "not logged; events so far: " + (seen.empty() ? std::string("none") : seen);
-    return EventLogged(name);
+    const int logged = EventCount(name);
+    detail =
+        (logged == 0 ? std::string("not logged") : "logged " + std::to_string(logged) + " times") +
+        "; events so far: " + (seen.empty() ? std::string("none") : seen);
+    return count ? logged == *count : logged > 0;
   });
 }
 
@@ -565,10 +574,12 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectHealth(const json& args, dou
 WalkthroughDriver::Outcome WalkthroughDriver::ExpectAdvert(const json& args, double within,
                                                            std::string& detail) {
   const std::string advert = args["expectAdvert"];
-  const int wanted = static_cast<int>(NumberOr(args, "count", 1));
+  // Without "count" one advert is enough; with it, exactly that many.
+  const bool exact = args.contains("count");
+  const int wanted = exact ? args["count"].get<int>() : 1;
   const bool anyPlacement = !args.contains("placement");
   const std::string placement = StringOr(args, "placement");
-  return Holds(within, detail, [advert, wanted, anyPlacement, placement, &detail] {
+  return Holds(within, detail, [advert, exact, wanted, anyPlacement, placement, &detail] {
     int seen = 0;
     if (advert == "video") {
       for (const std::string& p : VideoAdNetwork::Shown())
@@ -581,7 +592,7 @@ WalkthroughDriver::Outcome WalkthroughDriver::ExpectAdvert(const json& args, dou
       seen = InterstitialAdNetwork::BannerCreated() ? 1 : 0;
     }
     detail = std::to_string(seen) + " so far";
-    return seen >= wanted;
+    return exact ? seen == wanted : seen >= wanted;
   });
 }
 

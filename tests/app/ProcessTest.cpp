@@ -109,6 +109,95 @@ TEST_F(ProcessTest, ValidateFailsOnDataThatPlayOnlyWarnsAbout) {
   EXPECT_NE(play.err.find("Warning: " + line), std::string::npos) << play.err;
 }
 
+// A scene file's bytes reach the messages that name what is wrong with it; whatever they are,
+// standard error gets escaped text: no broken UTF-8, no control characters.
+TEST_F(ProcessTest, BytesFromABrokenSceneAreEscapedInTheMessages) {
+  const fs::path assets = scratch_.Path() / "assets";
+  fs::create_directories(assets / "scenes");
+  std::ofstream(assets / "scenes" / "Bad.json", std::ios::binary)
+      << "{\"objects\": [{\"name\": \"Door\xff\xfe\x1b[2J\"}]}";
+  const std::vector<std::string> runs[] = {
+      {"--validate", "--assets", assets.string()},
+      {"--headless", "--assets", assets.string(), "--scene", "Bad", "--seconds", "1", "--data-dir",
+       DataDir()},
+  };
+  for (const auto& args : runs) {
+    const Outcome o = Run(args);
+    EXPECT_EQ(o.status, 2) << args[0];
+    EXPECT_NE(o.err.find("Bad.json"), std::string::npos) << o.err;
+    for (const char raw : {'\xff', '\xfe', '\x1b', '\r'})
+      EXPECT_EQ(o.err.find(raw), std::string::npos) << args[0] << ": " << o.err;
+  }
+}
+
+// --validate decodes what the scenes use with the decoders that draw and play it: a file with a
+// good header and broken contents is reported, not drawn magenta or left silent in play.
+TEST_F(ProcessTest, ValidateDecodesEveryPictureModelAndSoundAScenesUses) {
+  const fs::path source = CHECKPOINT_SOURCE_ASSETS;
+  const fs::path assets = scratch_.Path() / "assets";
+  for (const char* folder : {"scenes", "sprites", "sounds", "models"})
+    fs::create_directories(assets / folder);
+  std::ofstream(assets / "scenes" / "S.json") << R"({"objects": [
+      {"name": "UI", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
+        {"name": "Icon", "components": [{"type": "RectTransform"},
+                                        {"type": "Image", "sprite": "sprites/icon.png"}]}]},
+      {"name": "Speaker", "components": [{"type": "AudioSource", "clip": "sounds/blip.wav"}]},
+      {"name": "Crowd", "components": [{"type": "MeshRenderer", "mesh": "models/crowd.glb"}]}]})";
+  const std::string picture = ReadAll(source / "sprites" / "audio_on.png");
+  const std::string sound = ReadAll(source / "sounds" / "blip.wav");
+  const std::string model = ReadAll(source / "models" / "bank_crowd_a.glb");
+  ASSERT_GT(picture.size(), 100u);
+  ASSERT_GT(sound.size(), 100u);
+  ASSERT_NE(model.find("\x89PNG"), std::string::npos) << "the model embeds its picture";
+  auto write = [&](const char* file, const std::string& bytes) {
+    std::ofstream(assets / file, std::ios::binary) << bytes;
+  };
+
+  // The files as they are: nothing to report.
+  write("sprites/icon.png", picture);
+  write("sounds/blip.wav", sound);
+  write("models/crowd.glb", model);
+  const Outcome good = Run({"--validate", "--assets", assets.string()});
+  EXPECT_EQ(good.status, 0) << good.err;
+
+  // Each file keeps the header its loader reads but not what the decoder needs.
+  write("sprites/icon.png", picture.substr(0, 60));  // the size is there, the pixels are not
+  std::string noFormat = sound;
+  noFormat[20] = '\x34';  // a sample format no decoder knows
+  noFormat[21] = '\x12';
+  write("sounds/blip.wav", noFormat);
+  std::string badPicture = model;
+  badPicture.replace(badPicture.find("\x89PNG"), 4,
+                     "\x89"
+                     "BAD");
+  write("models/crowd.glb", badPicture);
+  const Outcome bad = Run({"--validate", "--assets", assets.string()});
+  EXPECT_EQ(bad.status, 2);
+  for (const char* line : {"sprites/icon.png: the picture cannot be decoded",
+                           "sounds/blip.wav: the sound cannot be decoded",
+                           "models/crowd.glb: the picture embedded in part 0 cannot be decoded"})
+    EXPECT_NE(bad.err.find(line), std::string::npos) << line << " in: " << bad.err;
+}
+
+// A walkthrough that names its scene starts it as --scene does: after the splash, whose
+// analytics service the menu then reports to without a fault.
+TEST_F(ProcessTest, AWalkthroughSceneBootsThroughTheSplashAsTheCommandLineDoes) {
+  const fs::path walkthrough = scratch_.Path() / "menu.json";
+  std::ofstream(walkthrough) << R"({"prefs": {"tutorialhelp": 1}, "scene": "MainMenu", "steps": [
+      {"expectScene": "MainMenu"}, {"expectEvent": "MainMenu", "count": 1, "within": 2}]})";
+  const Outcome walked =
+      Run({"--headless", "--walkthrough", walkthrough.string(), "--data-dir", DataDir()});
+  EXPECT_EQ(walked.status, 0) << walked.out << walked.err;
+  EXPECT_EQ(walked.out.rfind("Scene: Splash\nScene: MainMenu\n", 0), 0u) << walked.out;
+  EXPECT_EQ(walked.err.find("Fault: "), std::string::npos) << walked.err;
+
+  const Outcome started =
+      Run({"--headless", "--scene", "MainMenu", "--seconds", "1", "--data-dir", DataDir()});
+  EXPECT_EQ(started.status, 0) << started.err;
+  EXPECT_EQ(started.out, "Scene: Splash\nScene: MainMenu\n");
+  EXPECT_EQ(started.err.find("Fault: "), std::string::npos) << started.err;
+}
+
 TEST_F(ProcessTest, ADataDirectoryThatCannotBeWrittenStopsTheStart) {
   std::ofstream(data_.Path() / "plain-file") << "not a directory";
   const Outcome o = Run(

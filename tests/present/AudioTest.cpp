@@ -53,9 +53,13 @@ TEST_F(AudioTest, SourcesPlayOnTheirOwnChannelsAndStopAlone) {
   Source("Music").Stop();
   EXPECT_FALSE(Source("Music").isPlaying());
   EXPECT_EQ(m->PlayingChannels(), 1);
-  // The 80 ms blip ends by itself in real time.
-  for (int i = 0; i < 100 && m->PlayingChannels() > 0; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  // The 80 ms blip ends by itself once the device has taken that much sound: the wait follows
+  // the mixer's own clock, however slowly the machine runs it (a bound only against a device
+  // that never takes any).
+  const double end = m->MixedSeconds() + Source("Beeper").clip->duration + 0.1;
+  for (int i = 0; i < 60000 && m->MixedSeconds() < end; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_GE(m->MixedSeconds(), end) << "the device took no sound";
   EXPECT_EQ(m->PlayingChannels(), 0);
 
   // Music restarts from the beginning with Play; a looping clip keeps playing.

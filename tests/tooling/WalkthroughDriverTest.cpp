@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "platform/core/Transform.h"
 #include "platform/device/MoveInput.h"
 #include "platform/packages/AdOverlay.h"
+#include "platform/packages/AnalyticsService.h"
+#include "platform/packages/InterstitialAdNetwork.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/OnScreenJoystick.h"
 #include "platform/ui/Text.h"
@@ -117,11 +120,98 @@ TEST_F(WalkthroughDriverTest, MalformedFilesNameTheStepAndTheKey) {
       {R"({"steps": [{"screenshot": "../menu"}]})", "key \"screenshot\" must be a file name"},
       {R"({"steps": [{"screenshot": "a/b"}]})", "key \"screenshot\" must be a file name"},
       {R"({"steps": [{"screenshot": ""}]})", "key \"screenshot\" must be a file name"},
+      // Numbers are never narrowed: each is checked against what reads it, naming its key.
+      {R"({"prefs": {"Cash": 3000000000}, "steps": []})",
+       "value of \"Cash\" must be a whole number from -2147483648 to 2147483647"},
+      {R"({"prefs": {"Cash": -2147483649}, "steps": []})", "value of \"Cash\" must be a whole"},
+      {R"({"prefs": {"Volume": 1e300}, "steps": []})", "value of \"Volume\" must be a number a"},
+      {R"({"steps": [{"expectPref": "Cash", "equals": 3000000000}]})",
+       "step 1 (expectPref): key \"equals\" must be a whole number from -2147483648"},
+      {R"({"steps": [{"expectPref": "Volume", "equals": -1e39}]})",
+       "key \"equals\" must be a number a float can hold"},
+      {R"({"level": 4294967297, "steps": []})", "\"level\" must be a level index"},
+      {R"({"level": -1, "steps": []})", "\"level\" must be a level index"},
+      {R"({"level": 1.5, "steps": []})", "\"level\" must be a level index"},
+      // Every wait ends: times are bounded when the file is read.
+      {R"({"steps": [{"wait": 1e9}]})", "step 1 (wait): key \"wait\" must be at most 600 seconds"},
+      {R"({"steps": [{"wait": 600.5}]})", "key \"wait\" must be at most 600 seconds"},
+      {R"({"steps": [{"tap": "A", "within": 1e9}]})",
+       "step 1 (tap): key \"within\" must be at most 600 seconds"},
+      {R"({"steps": [{"hold": "A", "seconds": 700}]})", "key \"seconds\" must be at most 600"},
+      {R"({"steps": [{"hold": "A", "seconds": 1, "again": 1e12}]})",
+       "key \"again\" must be at most 600"},
+      {R"({"steps": [{"drag": "A", "onto": "B", "seconds": 1e9}]})",
+       "key \"seconds\" must be at most 600"},
+      {R"({"steps": [{"attack": "A", "times": 4294967297}]})", "key \"times\" must be at most"},
+      {R"({"steps": [{"expectAdvert": "video", "count": 1e10}]})", "key \"count\" must be at most"},
+      {R"({"steps": [{"expectAdvert": "video", "count": 1.5}]})",
+       "key \"count\" must be a whole number"},
+      {R"({"steps": [{"expectEvent": "E", "count": 2.5}]})",
+       "key \"count\" must be a whole number"},
+      {R"({"steps": [{"expectEvent": "E", "count": -1}]})", "key \"count\" must not be negative"},
+      {R"({"steps": [{"expectHealth": "A", "below": 1e300}]})", "key \"below\" must lie within"},
+      {R"({"steps": [{"walkTo": "A", "radius": 1e39}]})", "key \"radius\" must lie within"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(WalkthroughDriver::Parse(json::parse(c.file), error)) << c.file;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.file << " gave: " << error;
+  }
+}
+
+TEST_F(WalkthroughDriverTest, NumbersAtTheEdgeOfTheirRangeAreAccepted) {
+  const char* files[] = {
+      R"({"prefs": {"Cash": 2147483647, "Debt": -2147483648, "Volume": 3.4e38}, "steps": []})",
+      R"({"level": 9, "steps": [{"wait": 600}, {"tap": "A", "within": 600}]})",
+      R"({"steps": [{"expectPref": "Cash", "equals": 2147483647}, {"attack": "A", "times": 1000}]})",
+      R"({"steps": [{"expectAdvert": "video", "count": 0}, {"expectEvent": "E", "count": 1000}]})",
+  };
+  for (const char* file : files) {
+    std::string error;
+    EXPECT_TRUE(WalkthroughDriver::Parse(json::parse(file), error, 10)) << file << ": " << error;
+  }
+  // The game's number of levels bounds "level" as it bounds the command line's --level.
+  std::string error;
+  EXPECT_FALSE(WalkthroughDriver::Parse(json::parse(R"({"level": 10, "steps": []})"), error, 10));
+  EXPECT_NE(error.find("\"level\" must be a level index from 0 to 9"), std::string::npos) << error;
+}
+
+TEST_F(WalkthroughDriverTest, ACountExpectsExactlyThatManyEventsOrAdverts) {
+  WriteScene("S", R"({"objects": []})");
+  struct Case {
+    const char* step;
+    int status;
+    const char* detail;  // part of the log, or ""
+  } cases[] = {
+      {R"({"expectEvent": "Twice", "count": 2})", 0, "expectEvent Twice x2 ... ok"},
+      {R"({"expectEvent": "Twice", "count": 1})", 1, "FAILED: logged 2 times"},
+      {R"({"expectEvent": "Twice", "count": 3})", 1, "FAILED: logged 2 times"},
+      {R"({"expectEvent": "Twice"})", 0, ""},
+      {R"({"expectEvent": "Never", "count": 0})", 0, ""},
+      {R"({"expectEvent": "Never"})", 1, "FAILED: not logged"},
+      {R"({"expectAdvert": "interstitialLoad", "count": 2})", 0, ""},
+      {R"({"expectAdvert": "interstitialLoad", "count": 1})", 1, "FAILED: 2 so far"},
+      {R"({"expectAdvert": "interstitialLoad"})", 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    auto script = WalkthroughDriver::Parse(
+        json::parse(std::string(R"({"scene": "S", "steps": [)") + c.step + "]}"), error);
+    ASSERT_TRUE(script) << error;
+    // The analytics service started as the splash starts it, then an event logged twice and
+    // two interstitials requested.
+    Start("S");
+    AnalyticsService::CheckAndFixDependenciesAsync(
+        [](AnalyticsService::DependencyStatus) { AnalyticsService::DefaultApp(); });
+    Run(5);
+    ASSERT_TRUE(AnalyticsService::Available());
+    AnalyticsService::LogEvent("Twice");
+    AnalyticsService::LogEvent("Twice");
+    InterstitialAdNetwork::Load(std::string(InterstitialAdNetwork::kUnitIdPrefix) + "1");
+    InterstitialAdNetwork::Load(std::string(InterstitialAdNetwork::kUnitIdPrefix) + "1");
+    log_.str("");
+    EXPECT_EQ(WalkthroughDriver(*engine_, *script, log_).Run(), c.status) << c.step << log_.str();
+    EXPECT_NE(log_.str().find(c.detail), std::string::npos) << c.step << log_.str();
   }
 }
 
@@ -532,6 +622,55 @@ TEST_F(WalkthroughDriverTest, ALevelBootsThroughTheSplashAndKeepsItsServices) {
   EXPECT_EQ(engine_->Find("Logo"), nullptr) << "the splash itself is gone";
 }
 
+// A walkthrough that names its scene boots the same way as one that names a level, and as the
+// command line's --scene: the splash's services are there for the scene.
+TEST_F(WalkthroughDriverTest, ASceneBootsThroughTheSplashAsTheCommandLineDoes) {
+  WriteScene("Splash", R"({"objects": [{"name": "Ads", "components": [{"type": "Adds"}]},
+                                       {"name": "Logo"}]})");
+  WriteScene("S", R"({"objects": [{"name": "Thing"}]})");
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"expectScene": "S"}, {"expectActive": "Ads"},
+      {"expectActive": "Thing"}]})"),
+            0)
+      << log_.str();
+  EXPECT_EQ(engine_->Find("Logo"), nullptr) << "the splash itself is gone";
+  // The splash named as the scene plays from its first frame.
+  EXPECT_EQ(Play(R"({"scene": "Splash", "steps": [{"expectActive": "Logo"}]})"), 0) << log_.str();
+}
+
+TEST_F(WalkthroughDriverTest, AStopRequestEndsTheRunBeforeTheNextFrame) {
+  WriteScene("S", R"({"objects": []})");
+  std::string error;
+  auto script = WalkthroughDriver::Parse(
+      json::parse(R"({"scene": "S", "steps": [{"wait": 1}, {"wait": 600}, {"wait": 600}]})"),
+      error);
+  ASSERT_TRUE(script) << error;
+  StartEmpty();
+  WalkthroughDriver driver(*engine_, *script, log_);
+  // The stop comes in the middle of the second step's wait.
+  driver.stopRequested = [this] { return engine_->Clock().realTime >= 3; };
+  EXPECT_EQ(driver.Run(), WalkthroughDriver::kStopped) << log_.str();
+  EXPECT_NE(log_.str().find("step 2/3: wait 600 s ... stopped\n"
+                            "walkthrough stopped at step 2/3 after 3"),
+            std::string::npos)
+      << log_.str();
+  EXPECT_LT(engine_->Clock().realTime, 3 + 2 * WalkthroughDriver::kStep);
+}
+
+// Names from the file are written into the log escaped, as the debug log escapes its lines.
+TEST_F(WalkthroughDriverTest, TextFromTheFileIsEscapedInTheLog) {
+  WriteScene("S", R"({"objects": []})");
+  EXPECT_EQ(Play(R"({"scene": "S", "steps": [{"key": "a\u001b[2J\nstep 2/2: forged ... ok"},
+      {"expectActive": "Door\r\u0085", "within": 0.1}]})"),
+            1);
+  const std::string log = log_.str();
+  EXPECT_NE(log.find("step 1/2: key a\\x1b[2J\\nstep 2/2: forged ... ok ... ok\n"),
+            std::string::npos)
+      << log;
+  EXPECT_NE(log.find("FAILED: no object \"Door\\r\\u0085\""), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+  EXPECT_EQ(log.find('\r'), std::string::npos) << log;
+}
+
 TEST_F(WalkthroughDriverTest, CloseAdvertTapsTheOverlaysCloseButton) {
   WriteScene("S", R"({"objects": []})");
   std::string error;
@@ -565,17 +704,34 @@ TEST_F(WalkthroughDriverTest, TheSameWalkthroughTwicePrintsTheSameLog) {
 TEST_F(WalkthroughDriverTest, TheBinaryRefusesAMalformedFileWithStatusTwo) {
   const std::filesystem::path walkthrough = dir_.Path() / "bad.json";
   std::ofstream(walkthrough) << R"({"steps": [{"tap": "A"}, {"hold": "B"}]})";
-  const std::filesystem::path err = dir_.Path() / "err.txt";
-  const std::string command = std::string(CHECKPOINT_BINARY) + " --headless --walkthrough " +
-                              walkthrough.string() + " --data-dir " +
-                              (dir_.Path() / "data").string() + " > /dev/null 2> " + err.string();
-  const int status = std::system(command.c_str());
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 2);
-  std::stringstream message;
-  message << std::ifstream(err).rdbuf();
-  EXPECT_NE(message.str().find("step 2 (hold): missing key \"seconds\""), std::string::npos)
-      << message.str();
+  const std::filesystem::path levels = dir_.Path() / "level.json";
+  std::ofstream(levels) << R"({"level": 99, "steps": []})";
+  const std::filesystem::path folder = dir_.Path() / "walkthroughs";
+  std::filesystem::create_directories(folder);
+  const struct {
+    std::filesystem::path file;
+    std::string message;
+  } cases[] = {
+      {walkthrough, "step 2 (hold): missing key \"seconds\""},
+      // The game's own number of levels, as --level 99 is refused.
+      {levels, "\"level\" must be a level index from 0 to 9"},
+      {folder, "cannot read the walkthrough " + folder.string() + ": not a regular file"},
+      {dir_.Path() / "missing.json", "cannot read the walkthrough"},
+  };
+  for (const auto& c : cases) {
+    const std::filesystem::path err = dir_.Path() / "err.txt";
+    const std::string command = std::string(CHECKPOINT_BINARY) + " --headless --walkthrough " +
+                                c.file.string() + " --data-dir " + (dir_.Path() / "data").string() +
+                                " > /dev/null 2> " + err.string();
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.file;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.file;
+    std::stringstream read;
+    read << std::ifstream(err).rdbuf();
+    const std::string message = read.str();
+    EXPECT_NE(message.find(c.message), std::string::npos) << message;
+    EXPECT_EQ(std::count(message.begin(), message.end(), '\n'), 1) << "one line: " << message;
+  }
 }
 
 }  // namespace cp::test

@@ -64,10 +64,21 @@ std::unique_ptr<MixerAudioBackend> MixerAudioBackend::Open(std::filesystem::path
   std::unique_ptr<MixerAudioBackend> backend(new MixerAudioBackend(std::move(assetsRoot)));
   backend->owners_.resize(kChannels);
   backend->channels_.resize(kChannels);
+  int frequency = 0, channels = 0;
+  Uint16 format = 0;
+  Mix_QuerySpec(&frequency, &format, &channels);
+  backend->bytesPerSecond_ = frequency * channels * (SDL_AUDIO_BITSIZE(format) / 8);
+  // Every buffer the mixer hands the device passes here, on the audio thread.
+  Mix_SetPostMix(
+      [](void* self, Uint8*, int bytes) {
+        static_cast<MixerAudioBackend*>(self)->mixedBytes_ += static_cast<uint64_t>(bytes);
+      },
+      backend.get());
   return backend;
 }
 
 MixerAudioBackend::~MixerAudioBackend() {
+  Mix_SetPostMix(nullptr, nullptr);
   Mix_HaltChannel(-1);
   for (auto& [path, chunk] : chunks_)
     if (chunk) Mix_FreeChunk(chunk);
@@ -100,6 +111,20 @@ Mix_Chunk* MixerAudioBackend::Chunk(const AudioClip* clip, int step) {
   if (!chunk)
     Debug::Log("Audio: sound \"" + clip->path + "\" cannot be decoded (" + Mix_GetError() + ")");
   return chunks_[clip->path] = chunk;
+}
+
+double MixerAudioBackend::MixedSeconds() const {
+  return bytesPerSecond_ > 0 ? static_cast<double>(mixedBytes_.load()) / bytesPerSecond_ : 0;
+}
+
+bool MixerAudioBackend::Decodes(const std::string& path, std::string& error) const {
+  Mix_Chunk* chunk = Mix_LoadWAV((root_ / path).string().c_str());
+  if (!chunk) {
+    error = Mix_GetError();
+    return false;
+  }
+  Mix_FreeChunk(chunk);
+  return true;
 }
 
 void MixerAudioBackend::Play(ObjectHandle source, const AudioClip* clip, bool loop, float volume) {

@@ -8,6 +8,8 @@
 // from two octaves down to two up), made on first use and kept. A looping sound (an engine)
 // moving to another rung goes on with the new copy from the start of the loop; a sound that
 // plays once keeps its rung to the end.
+#include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -36,10 +38,16 @@ class MixerAudioBackend final : public AudioBackend {
   void SetPitch(ObjectHandle source, float pitch) override;
   /// The rung of the pitch ladder nearest to `pitch`: 0 normal, +6 an octave up, -6 down.
   static int PitchStep(float pitch);
+  /// Decodes the sound file `path` (under the assets root) in full, as playing it would; false
+  /// with `error` when it cannot be decoded. Nothing is kept or played.
+  bool Decodes(const std::string& path, std::string& error) const;
   /// Mixer channels playing now (tests use it to see that sound is really mixed).
   int PlayingChannels() const;
   /// Holds every channel (the app went to the background) or lets them go on.
   void SetPaused(bool paused);
+  /// The device's own clock: seconds of sound the mixer has mixed for it since it opened
+  /// (advanced by the audio thread as the device takes the sound).
+  double MixedSeconds() const;
 
  private:
   explicit MixerAudioBackend(std::filesystem::path assetsRoot) : root_(std::move(assetsRoot)) {}
@@ -61,6 +69,8 @@ class MixerAudioBackend final : public AudioBackend {
   std::vector<ObjectHandle> owners_;  // per channel: the source whose clip it plays
   std::vector<ChannelState> channels_;
   std::vector<std::pair<ObjectHandle, int>> steps_;  // per source: its pitch rung
+  std::atomic<uint64_t> mixedBytes_{0};              // counted on the audio thread
+  int bytesPerSecond_ = 0;
 };
 
 }  // namespace cp

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/storage/AssetDatabase.h"
+#include "platform/storage/ModelAsset.h"
 
 namespace cp {
 
@@ -114,6 +115,12 @@ void Renderer::SetMaterials(const std::vector<const Material*>& list) {
 
 void Renderer::SetColor(Color c) {
   if (Material* m = material()) m->color = c;
+}
+
+void Renderer::Validate(const Renderer& renderer, ValidationReport&) {
+  if (renderer.mesh.kind != MeshRef::Kind::Model) return;
+  if (Engine* engine = Engine::CurrentOrNull())
+    engine->Assets().Refer<ModelAsset>(renderer.mesh.model);
 }
 
 void Renderer::Describe(TypeBuilder<Renderer>& t) {

@@ -14,6 +14,8 @@
 
 namespace cp {
 
+class ValidationReport;
+
 /// What a renderer draws: a primitive shape generated at load, or a glTF 2.0 model file.
 struct MeshRef {
   enum class Kind { Box, Sphere, Capsule, Cylinder, Plane, Quad, Model };
@@ -58,6 +60,9 @@ class Renderer : public Component {
   void SetColor(Color c);
 
   static void Describe(TypeBuilder<Renderer>& t);
+  /// Reports nothing: notes a model file the renderer draws with the asset database, where
+  /// --validate finds it to decode it in full (in play the model is read when first drawn).
+  static void Validate(const Renderer& renderer, ValidationReport& report);
 
  private:
   Material* Instance(size_t slot);

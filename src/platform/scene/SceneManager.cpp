@@ -54,7 +54,9 @@ bool SceneManager::LoadNow(const std::string& name) {
 
 bool SceneManager::Complete(AsyncOperation& op, bool report) {
   std::vector<std::string> errors;
+  if (onLoading) onLoading(true);
   std::unique_ptr<Scene> scene = SceneLoader::Load(engine_, op.sceneName, errors);
+  if (onLoading) onLoading(false);
   if (!scene) {
     for (const std::string& e : errors) Debug::Log(e);
     Debug::Log("Scene \"" + op.sceneName + "\" was not loaded (" + std::to_string(errors.size()) +

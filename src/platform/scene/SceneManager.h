@@ -41,6 +41,9 @@ class SceneManager final : public EngineService {
   bool HasPending() const { return !pending_.empty(); }
   /// Called with the name of the scene active after a start or an end-of-frame step that loaded.
   std::function<void(const std::string&)> onSceneChanged;
+  /// Called with true just before a scene file is read and built, and with false once that is
+  /// over (a large scene can take long: the executable lets a stop signal end the run then).
+  std::function<void(bool loading)> onLoading;
   /// Set when a requested scene failed to load (validation errors are in the debug log).
   bool loadFailed = false;
 
