@@ -2,8 +2,10 @@
 // real play through the binary, and what the store holds at the next start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -32,6 +34,14 @@ using test::RunGame;
 using test::TempDir;
 
 constexpr double kFramesPerSecond = 60;  // the headless step of the binary
+
+// Every run of the game is several times slower under the address sanitizer, so the kill tests
+// kill there only at every kSanitizerShare-th of the frames they choose.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSanitizerShare = 6;
+#else
+constexpr int kSanitizerShare = 1;
+#endif
 
 const fs::path kWalkthroughs = fs::path(CHECKPOINT_TEST_FIXTURES).parent_path() / "walkthroughs";
 
@@ -138,8 +148,8 @@ TEST_F(KilledRunTest, WhatAFrameWroteIsOnDiskWhenTheGameIsKilledAfterIt) {
 
 TEST_F(KilledRunTest, AKillAtAnyFrameOfALevelWinStoresItsRewardsAndItsUnlockTogetherOrNeither) {
   // The first level is won as soon as it starts, by the event list the levels use at their end:
-  // the activity's reward, then the level manager's reward and, a second later, the win panel
-  // with the unlock.
+  // the activity's reward, then the level manager's reward and, half a second later, the win
+  // panel with the unlock.
   nlohmann::json gamePlay;
   std::ifstream(fs::path(CHECKPOINT_SOURCE_ASSETS) / "scenes" / "GamePlay.json") >> gamePlay;
   nlohmann::json* level = nullptr;
@@ -150,7 +160,7 @@ TEST_F(KilledRunTest, AKillAtAnyFrameOfALevelWinStoresItsRewardsAndItsUnlockToge
   ASSERT_TRUE(level) << "no Activities/Level1 in the gameplay scene";
   (*level)["components"][0]["OnInit"] = nlohmann::json::parse(R"([
     {"target": "Activities/Level1", "call": "Activity.ActivityComplete"},
-    {"target": "Managers", "call": "GameManager.ActivityCompleted", "arg": 1}])");
+    {"target": "Managers", "call": "GameManager.ActivityCompleted", "arg": 0.5}])");
   UseAssetsWithGamePlay(gamePlay);
   const fs::path walkthrough = WriteWalkthrough("win", R"({
     "prefs": {"Cash": 500, "UnlockedLevel": 0, "CurrentLevel": 0},
@@ -161,14 +171,20 @@ TEST_F(KilledRunTest, AKillAtAnyFrameOfALevelWinStoresItsRewardsAndItsUnlockToge
       {"expectPref": "UnlockedLevel", "equals": 1},
       {"wait": 0.1}]})");
   const long long frames = FramesOf(walkthrough);
-  // The win panel comes 6 frames before the end, one second after the rewards.
+  // The win panel comes 6 frames before the end, half a second after the rewards. Every frame
+  // from a little before the rewards to the end is a kill (under the sanitizer every few frames,
+  // and always those around the panel).
   const long long panel = frames - 6;
-  const long long first = panel - 60 - 10, last = frames;
+  const long long first = panel - 30 - 8, last = frames;
   ASSERT_GT(first, 0);
+  const auto chosen = [&](long long frame) {
+    return (frame - first) % kSanitizerShare == 0 || std::abs(frame - panel) <= 2;
+  };
 
   const std::pair<int, int> before{500, 0}, won{2000, 1};
   int beforeSeen = 0, wonSeen = 0;
   for (long long frame = first; frame <= last; ++frame) {
+    if (!chosen(frame)) continue;
     SCOPED_TRACE("killed after frame " + std::to_string(frame));
     TempDir data;
     const auto store = KillAfter(walkthrough, frame, data);
@@ -184,7 +200,7 @@ TEST_F(KilledRunTest, AKillAtAnyFrameOfALevelWinStoresItsRewardsAndItsUnlockToge
   }
   EXPECT_GT(beforeSeen, 0) << "no kill came before the win";
   EXPECT_GT(wonSeen, 0) << "no kill came after the win was stored";
-  std::cout << "win sequence: " << (last - first + 1) << " kills, " << beforeSeen
+  std::cout << "win sequence: " << beforeSeen + wonSeen << " kills, " << beforeSeen
             << " before the win was stored, " << wonSeen << " after" << std::endl;
 }
 
@@ -225,11 +241,6 @@ struct Scenario {
 };
 
 TEST_F(KilledRunTest, TheStoreAgreesWithItselfAfterKillsAtRandomFramesOfPurchasesWinsAndSettings) {
-#if defined(__SANITIZE_ADDRESS__)
-  constexpr int kShare = 4;  // a quarter of the kills: every run is several times slower there
-#else
-  constexpr int kShare = 1;
-#endif
   const Scenario scenarios[] = {
       {"two purchases in the character shop",
        [](KilledRunTest& t) {
@@ -289,11 +300,16 @@ TEST_F(KilledRunTest, TheStoreAgreesWithItselfAfterKillsAtRandomFramesOfPurchase
     const fs::path walkthrough = s.walkthrough(*this);
     const long long frames = FramesOf(walkthrough);
     ASSERT_GT(frames, 0);
-    std::uniform_int_distribution<long long> anyFrame(1, frames);
+    // One random frame in each of `kills` equal stretches of the run, so that the kills spread
+    // over all of it.
+    const int kills = s.kills / kSanitizerShare;
     std::map<std::string, int> seen;  // how many kills found each state
     int empty = 0;
-    for (int kill = 0; kill < s.kills / kShare; ++kill) {
-      const long long frame = anyFrame(random);
+    for (int kill = 0; kill < kills; ++kill) {
+      std::uniform_int_distribution<long long> stretch(
+          1 + frames * kill / kills,
+          std::max(1 + frames * kill / kills, frames * (kill + 1) / kills));
+      const long long frame = stretch(random);
       SCOPED_TRACE("killed after frame " + std::to_string(frame) + " of " + std::to_string(frames));
       TempDir data;
       const auto store = KillAfter(walkthrough, frame, data);
@@ -305,7 +321,7 @@ TEST_F(KilledRunTest, TheStoreAgreesWithItselfAfterKillsAtRandomFramesOfPurchase
       ExpectSane(*store);
       ++seen[s.check(*store)];
     }
-    std::cout << s.name << ": " << s.kills / kShare << " kills over " << frames << " frames;";
+    std::cout << s.name << ": " << kills << " kills over " << frames << " frames;";
     if (empty) std::cout << " nothing stored yet " << empty << ";";
     for (const auto& [state, count] : seen) std::cout << " " << state << " " << count << ";";
     std::cout << std::endl;
