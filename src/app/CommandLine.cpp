@@ -31,6 +31,8 @@ const char* CommandLine::Usage() {
          "  --screenshot FILE    render one frame to a PNG (with --after S)\n"
          "  --shots DIR          with --walkthrough: write its screenshot steps as PNGs in DIR\n"
          "  --after S            the screenshot shows the frame after S seconds of game time\n"
+         "  --stop-at-frame N    stop the process (SIGSTOP) right after frame N has ended, so\n"
+         "                       that a crash-safety test can kill it exactly there\n"
          "  --help               show this text\n"
          "exit status: 0 success, 1 a walkthrough expectation failed, 2 bad input or start-up "
          "error, 128 + N stopped by signal N (SIGTERM, SIGINT; the progress is saved)\n";
@@ -79,6 +81,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         return std::nullopt;
       }
       cl.level = static_cast<int>(d);
+    } else if (arg == "--stop-at-frame") {
+      if (!number(d, true)) return std::nullopt;
+      if (d != std::floor(d) || d < 1 || d > 1e12) {
+        error = "option --stop-at-frame needs a frame number from 1 to 10^12";
+        return std::nullopt;
+      }
+      cl.stopAtFrame = static_cast<long long>(d);
     } else if (arg == "--data-dir") {
       if (!value(s)) return std::nullopt;
       cl.dataDir = s;

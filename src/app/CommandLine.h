@@ -19,6 +19,7 @@ struct CommandLine {
   std::optional<std::string> shots;  // folder for a walkthrough's screenshot steps
   std::optional<std::string> screenshot;
   std::optional<double> after;
+  std::optional<long long> stopAtFrame;  // stop the process (SIGSTOP) after this frame
 
   /// Parses argv; on failure returns nullopt and sets `error` to one line.
   static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);

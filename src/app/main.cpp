@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <thread>
 
 #include "action/HealthSteps.h"
@@ -15,6 +16,7 @@
 #include "core/LevelIndex.h"
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
+#include "platform/core/EngineService.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Scene.h"
 #include "platform/packages/AnalyticsService.h"
@@ -132,6 +134,26 @@ int Windowed(cp::Engine& engine, cp::Presenter& presenter, std::optional<double>
   return engine.ExitCode();
 }
 
+// With --stop-at-frame N: once frame N has ended (its preferences committed), the process stops
+// itself, so that a test can kill it at exactly that point of the game, as a crash would.
+class StopAtFrame final : public cp::EngineService {
+ public:
+  StopAtFrame(cp::Engine& engine, long long frame) : engine_(engine), frame_(frame) {}
+  StopAtFrame(const StopAtFrame&) = delete;
+  StopAtFrame& operator=(const StopAtFrame&) = delete;
+  ~StopAtFrame() override { engine_.RemoveService(this); }
+  void Render() override {
+    if (static_cast<long long>(engine_.Clock().frameCount) != frame_) return;
+    std::cout.flush();
+    std::cerr.flush();
+    ::raise(SIGSTOP);
+  }
+
+ private:
+  cp::Engine& engine_;
+  long long frame_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +199,8 @@ int main(int argc, char** argv) {
     g_exitOnSignal = loading;
     if (loading && g_stopSignal) ::_exit(128 + g_stopSignal);
   };
+  std::optional<StopAtFrame> stopAtFrame;
+  if (cl.stopAtFrame) engine.AddService(&stopAtFrame.emplace(engine, *cl.stopAtFrame));
 
   // A walkthrough plays headless at its fixed step, from the scene its file names. With --shots
   // an offscreen renderer draws the frames its screenshot steps ask for, and only those.

@@ -33,6 +33,7 @@
 #include "platform/packages/VehicleEntryDriver.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/storage/AssetDatabase.h"
+#include "platform/storage/PrefStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -116,6 +117,13 @@ void GameManager::OnDestroy() {
   // Coins still owed when the level ends (a fast Next after a big pick-up) are not lost.
   if (coinsOwed_ > 0) PlayerPrefsManager::AddCash(coinsOwed_);
   coinsOwed_ = 0;
+  // The level ends before a win's panel came (a load started during its wait): the win still
+  // unlocks, and the teardown's commit stores its reward and unlock together.
+  if (winsPending_ > 0) {
+    UnlockRule(winLevel_);
+    winsPending_ = 0;
+    Engine::Current().Prefs().ReleaseCommits();
+  }
   if (Instance == this) Instance = nullptr;
 }
 
@@ -167,6 +175,7 @@ void GameManager::SkipClose() {
 // ---- Winning, failing, leaving ----------------------------------------------------------------
 
 void GameManager::ActivityCompleted(float time) {
+  BeginWin();
   PlayerPrefsManager::AddCash(kLevelReward);
   StartRoutine("showWinPanel", showWinPanel(time));
 }
@@ -238,11 +247,24 @@ void GameManager::LevelSkip() {
   });
 }
 
-void GameManager::UnlockRule() {
-  const int level = EffectiveLevelIndex();
+void GameManager::UnlockRule() { UnlockRule(EffectiveLevelIndex()); }
+
+void GameManager::UnlockRule(int level) {
   const int unlocked = PlayerPrefsManager::UnlockedActivityPref();
   if (level == unlocked && level <= kLastLevel - 1)
     PlayerPrefsManager::UnlockedActivityPref(unlocked + 1);
+}
+
+// The activity pays its reward in the same frame, just before the level manager's, so holding
+// from here keeps both off the disk until the unlock; the engine's end-of-frame commit then
+// stores them together.
+void GameManager::BeginWin() {
+  if (winsPending_++ == 0) Engine::Current().Prefs().HoldCommits();
+  winLevel_ = EffectiveLevelIndex();
+}
+
+void GameManager::EndWin() {
+  if (winsPending_ > 0 && --winsPending_ == 0) Engine::Current().Prefs().ReleaseCommits();
 }
 
 int GameManager::RandomLevel() {
@@ -416,11 +438,15 @@ Routine GameManager::showWinPanel(float time) {
   // A load started during the wait (a restart from the fail panel) must not be paused.
   if (loadStarted_) {
     Debug::Log("Win panel skipped: the next scene is already loading");
+    // The level the win was won in: a skip may have moved the current level on since.
+    UnlockRule(winLevel_);
+    EndWin();
     co_return;
   }
   Time::SetTimeScale(0);
   LevelCompletePanel->SetActive(true);
   UnlockRule();
+  EndWin();
   const int level = EffectiveLevelIndex();
   GuardedCall(this, "win panel", [&] {
     AddsCalling::Show_Ads();

@@ -68,7 +68,8 @@ class GameManager final : public Component {
   void Awake() override;
   /// First frame: Init, the audio button's sprite, the gameplay music, the "GamePlay" event.
   void Start() override;
-  /// Credits the coins that running coin routines still owe.
+  /// Credits the coins that running coin routines still owe, and unlocks the next level for a
+  /// win whose panel never came, so that its reward is not stored without its unlock.
   void OnDestroy() override;
 
   // ---- Level task, pause, skip ------------------------------------------------------------
@@ -87,6 +88,10 @@ class GameManager final : public Component {
 
   // ---- Winning, failing, leaving ----------------------------------------------------------
   /// Pays the level reward now and shows the win panel `time` seconds of scaled time later.
+  /// From the payment until the unlock the store's commits are held, so that the rewards of the
+  /// win (this one and the activity's, paid just before) reach the disk with the unlock or not at
+  /// all; a win panel skipped because a load started, or never reached before the level ends,
+  /// still unlocks.
   void ActivityCompleted(float time);
   /// Adds the level reward to the cash; nothing else.
   void AddlevelReward();
@@ -184,6 +189,9 @@ class GameManager final : public Component {
   Routine attack();
   Routine dogAttack();
   void UnlockRule();
+  void UnlockRule(int level);  // the unlock of a win of `level`
+  void BeginWin();             // holds the store's commits for one more pending win
+  void EndWin();               // one pending win has its unlock: commits may go again
   int RandomLevel();
   Animator* PlayerAnimator();
   void ShowGameplayUi(bool show);
@@ -191,6 +199,8 @@ class GameManager final : public Component {
   std::function<int(int, int)> randomSource_;
   bool loadStarted_ = false;
   int64_t coinsOwed_ = 0;  // coins the running coin routines have yet to add
+  int winsPending_ = 0;    // wins paid whose unlock has not been made yet
+  int winLevel_ = 0;       // the level those wins were won in
 };
 
 }  // namespace cp

@@ -2,6 +2,7 @@
 // Runs the real game binary as a child process, the way scripts and players start it, and
 // captures its exit status and what it prints.
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +31,8 @@ inline std::string ReadAll(const fs::path& path) {
   return s.str();
 }
 
-/// Runs the game binary with `args` and waits for it; stdout and stderr are captured in files.
-inline Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch) {
+/// Starts the game binary with `args`; stdout and stderr go to files in `scratch`.
+inline pid_t StartGame(const std::vector<std::string>& args, const fs::path& scratch) {
   const fs::path outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
   const pid_t pid = ::fork();
   if (pid == 0) {
@@ -45,6 +46,13 @@ inline Outcome RunGame(const std::vector<std::string>& args, const fs::path& scr
     ::execv(CHECKPOINT_BINARY, argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+/// Runs the game binary with `args` and waits for it; stdout and stderr are captured in files.
+inline Outcome RunGame(const std::vector<std::string>& args, const fs::path& scratch) {
+  const fs::path outFile = scratch / "stdout.txt", errFile = scratch / "stderr.txt";
+  const pid_t pid = StartGame(args, scratch);
   int raw = 0;
   ::waitpid(pid, &raw, 0);
   Outcome o;
@@ -52,6 +60,21 @@ inline Outcome RunGame(const std::vector<std::string>& args, const fs::path& scr
   o.out = ReadAll(outFile);
   o.err = ReadAll(errFile);
   return o;
+}
+
+/// Runs the game binary with `args` until frame `frame` has ended and kills it there with
+/// SIGKILL, as a crash would: no teardown, no last save. False if the game ended by itself
+/// before reaching that frame.
+inline bool RunAndKillAfterFrame(std::vector<std::string> args, long long frame,
+                                 const fs::path& scratch) {
+  args.insert(args.end(), {"--stop-at-frame", std::to_string(frame)});
+  const pid_t pid = StartGame(args, scratch);
+  int raw = 0;
+  ::waitpid(pid, &raw, WUNTRACED);
+  if (!WIFSTOPPED(raw)) return false;
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, &raw, 0);
+  return WIFSIGNALED(raw) && WTERMSIG(raw) == SIGKILL;
 }
 
 }  // namespace cp::test

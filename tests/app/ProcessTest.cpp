@@ -59,6 +59,9 @@ TEST_F(ProcessTest, BadInputIsRefusedWithStatusTwoAndOneClearLine) {
       {{"--seconds", "-1"}, "--seconds"},
       {{"--level"}, "--level"},
       {{"--headless", "--scene", "Nope", "--seconds", "1"}, "Nope"},
+      {{"--stop-at-frame", "0"}, "--stop-at-frame"},
+      {{"--stop-at-frame", "2.5"}, "--stop-at-frame"},
+      {{"--stop-at-frame"}, "--stop-at-frame"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

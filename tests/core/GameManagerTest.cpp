@@ -1,10 +1,13 @@
 #include "core/GameManager.h"
 
+#include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <set>
 
 #include "core/LevelFixture.h"
+#include "core/PlayerPrefsManager.h"
 #include "core/soundHandler.h"
 #include "mission/DialogueManager.h"
 #include "mission/TimelineManager.h"
@@ -14,6 +17,7 @@
 #include "platform/core/AudioBackend.h"
 #include "platform/core/Component.h"
 #include "platform/core/GameObject.h"
+#include "platform/storage/PrefStore.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -331,9 +335,66 @@ TEST_F(GameManagerTest, NoFailOrWinPanelOnceALoadHasStarted) {
     EXPECT_FALSE(Active("UI/WinPanel"));
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_TRUE(Debug::Contains("Win panel skipped: the next scene is already loading"));
-    EXPECT_EQ(Unlocked(), 2);
+    EXPECT_EQ(Unlocked(), 3) << "the win was paid, so it unlocks even without its panel";
     Run(0.5 + 2 * kStep);
     EXPECT_EQ(sceneChanges_.back(), "GamePlay");
+  }
+}
+
+TEST_F(GameManagerTest, AWinsRewardsAndItsUnlockReachTheDiskTogetherInEveryFrame) {
+  enum class After { Nothing, FailThenRestart, PauseThenMenu, SkipTheLevel };
+  const struct {
+    const char* name;
+    float delay;   // of the win panel
+    After after;   // what the player does during the delay
+    int unlocked;  // "UnlockedLevel" once the win is stored
+    int level;     // "CurrentLevel" once the win is stored
+  } cases[] = {
+      {"the win panel comes", 3, After::Nothing, 3, 2},
+      {"a restart from the fail panel skips the win panel", 2, After::FailThenRestart, 3, 2},
+      {"the level ends for the menu before the win panel", 4.5f, After::PauseThenMenu, 3, 2},
+      {"a skip raises the unlock once, not twice", 3, After::SkipTheLevel, 3, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::filesystem::path file = dir_.Path() / "prefs.json";
+    engine_.reset();  // the last case's engine commits as it goes
+    std::filesystem::remove(file);
+    Start("", std::make_unique<PrefStore>(file, nullptr));
+    PlayerPrefs::SetInt("CurrentLevel", 2);
+    PlayerPrefs::SetInt("UnlockedLevel", 2);
+    PlayerPrefs::SetInt("Cash", 500);
+    BootAndPlay("Boot");
+    const auto disk = [&file] {
+      PrefStore stored(file, nullptr);
+      return std::array<int, 3>{stored.GetInt("Cash", -1), stored.GetInt("UnlockedLevel", -1),
+                                stored.GetInt("CurrentLevel", -1)};
+    };
+    ASSERT_EQ(disk(), (std::array<int, 3>{500, 2, 2}));
+
+    // The activity's reward and the level manager's are paid by one event list.
+    PlayerPrefsManager::AddCash(1000);
+    Gm().ActivityCompleted(c.delay);
+    if (c.after == After::FailThenRestart) {
+      Gm().GameOver();
+      Gm().Restart();
+    } else if (c.after == After::PauseThenMenu) {
+      Gm().Pause();
+      Gm().Menu();
+    } else if (c.after == After::SkipTheLevel) {
+      Gm().SkipOpen();
+      Gm().LevelSkip();
+    }
+    const std::array<int, 3> before{500, 2, 2}, won{2000, c.unlocked, c.level};
+    std::array<int, 3> last = before;
+    for (int frame = 0; frame < 6 * 64; ++frame) {
+      Frame();
+      last = disk();
+      ASSERT_TRUE(last == before || last == won)
+          << "frame " << frame << ": Cash " << last[0] << ", UnlockedLevel " << last[1]
+          << ", CurrentLevel " << last[2];
+    }
+    EXPECT_EQ(last, won);
   }
 }
 
@@ -366,6 +427,27 @@ TEST_F(GameManagerTest, CoinsArriveOneAFrameFromEachCallAndShowTheBalance) {
   EXPECT_EQ(Get<Text>("UI/HUD/Earnings").text, std::to_string(cash + 10) + "$");
   Frame();
   EXPECT_EQ(Cash(), cash + 10);
+}
+
+TEST_F(GameManagerTest, ASingleCoinPaysOneCoinOnceWhetherTheLevelGoesOnOrEnds) {
+  for (const bool endAtOnce : {false, true}) {
+    SCOPED_TRACE(endAtOnce ? "the level ends in the same frame" : "the level goes on");
+    StartLevel(0);
+    const int cash = Cash();
+    Gm().AddCoin(1);
+    if (endAtOnce) {
+      Gm().Next();
+      Run(3.0 + 2 * kStep);
+      ASSERT_EQ(sceneChanges_.back(), "GamePlay");
+      EXPECT_EQ(Cash(), cash + 1);
+      continue;
+    }
+    Frame();
+    EXPECT_EQ(Cash(), cash + 1);
+    EXPECT_EQ(Get<Text>("UI/HUD/Earnings").text, std::to_string(cash + 1) + "$");
+    Run(0.5);
+    EXPECT_EQ(Cash(), cash + 1);
+  }
 }
 
 TEST_F(GameManagerTest, CoinsStillOwedWhenTheLevelEndsAreCredited) {

@@ -16,7 +16,8 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  /// Commits at once instead of at the end of the frame (app pause and quit).
+  /// Commits at once instead of at the end of the frame (app pause and quit); commits the store
+  /// holds back wait for their release.
   static void Save();
 };
 

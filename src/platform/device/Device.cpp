@@ -1,5 +1,7 @@
 #include "platform/device/Device.h"
 
+#include <cctype>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Debug.h"
@@ -25,6 +27,38 @@ std::string Setting(const char* key) {
   return (*s)[key].get<std::string>();
 }
 
+// A scheme name as links write it: a letter, then letters, digits, '+', '-' or '.'.
+bool IsSchemeName(const std::string& text) {
+  if (text.empty() || !std::isalpha(static_cast<unsigned char>(text[0]))) return false;
+  for (unsigned char c : text)
+    if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
+  return true;
+}
+
+// Schemes that run script, show local or embedded content, reach into other apps or open the
+// web without the https check: never the store's own app-link scheme, in any letter case.
+bool IsReservedScheme(const std::string& scheme) {
+  static const char* const kReserved[] = {
+      "javascript", "vbscript",   "livescript", "file",   "data",       "about",
+      "blob",       "filesystem", "content",    "intent", "jar",        "http",
+      "https",      "ftp",        "ws",         "wss",    "view-source"};
+  std::string lower;
+  for (unsigned char c : scheme) lower += static_cast<char>(std::tolower(c));
+  for (const char* reserved : kReserved)
+    if (lower == reserved) return true;
+  return false;
+}
+
+// The configured store app-link scheme, or "" when none is set or the setting is not a plain
+// custom scheme name (then store links are refused, with one log line per link).
+std::string AppLinkScheme() {
+  const std::string scheme = Setting("storeAppLinkScheme");
+  if (scheme.empty() || (IsSchemeName(scheme) && !IsReservedScheme(scheme))) return scheme;
+  Debug::Log(
+      "OpenURL: the storeAppLinkScheme setting is not a plain custom scheme name; it is ignored");
+  return "";
+}
+
 bool HasScheme(const std::string& url, const std::string& scheme) {
   return !scheme.empty() && url.size() > scheme.size() + 1 &&
          url.compare(0, scheme.size() + 1, scheme + ":") == 0;
@@ -42,8 +76,13 @@ bool Device::OpenURL(const std::string& url) {
     Debug::Log("OpenURL: no link is configured; nothing was opened");
     return false;
   }
+  if (url.size() > kMaxLinkLength) {
+    Debug::Log("OpenURL: refused a link longer than " + std::to_string(kMaxLinkLength) +
+               " characters");
+    return false;
+  }
   const bool https = url.rfind("https://", 0) == 0 && url.size() > 8;
-  const bool appLink = HasScheme(url, Setting("storeAppLinkScheme"));
+  const bool appLink = !https && HasScheme(url, AppLinkScheme());
   if (!Printable(url) || (!https && !appLink)) {
     Debug::Log("OpenURL: refused a link that is not an absolute https or store link");
     return false;

@@ -1,7 +1,10 @@
 #pragma once
 // What the game asks of the device: open an external link, the application identifier, keeping
 // the screen awake. Links are only ever taken from settings, and only absolute https links (or
-// the store's own app-link scheme, when one is configured) are opened.
+// the store's own app-link scheme, when one is configured: a plain custom scheme name, never
+// one that runs script or opens local content or the plain web) of at most kMaxLinkLength
+// characters are opened.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +13,8 @@ namespace cp {
 
 class Device {
  public:
+  static constexpr std::size_t kMaxLinkLength = 2048;  // characters of the longest link opened
+
   /// Opens `url` if it is an allowed absolute link; otherwise opens nothing and logs why.
   /// Returns true if the link was handed to the system.
   static bool OpenURL(const std::string& url);

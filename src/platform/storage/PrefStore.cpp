@@ -1,6 +1,7 @@
 #include "platform/storage/PrefStore.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bit>
@@ -9,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <random>
+#include <vector>
 
 namespace cp {
 namespace {
@@ -55,26 +58,98 @@ bool WriteAll(int fd, const std::string& text) {
   return true;
 }
 
-bool ReadAll(const fs::path& file, std::string& text, int& error) {
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+// Why the store's file cannot be read, or nothing when `text` now holds its content.
+// `missing` is set when there is no file at all (an empty store, not a damaged one). Only a
+// regular file of at most kMaxFileBytes is read: a link is not followed, and a pipe or a device
+// is neither waited on nor read, so a strange file can neither hang the start nor fill memory.
+std::optional<std::string> ReadStore(const fs::path& file, std::string& text, bool& missing) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
   if (fd < 0) {
-    error = errno;
-    return false;
+    if (errno == ENOENT) missing = true;
+    if (errno == ELOOP) return "a symbolic link, not a file";
+    return ErrnoText();
+  }
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) {
+    const std::string error = ErrnoText();
+    ::close(fd);
+    return error;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return "not a regular file";
+  }
+  const std::string tooLarge =
+      "larger than " + std::to_string(PrefStore::kMaxFileBytes / (1024 * 1024)) + " MiB";
+  if (info.st_size > static_cast<off_t>(PrefStore::kMaxFileBytes)) {
+    ::close(fd);
+    return tooLarge;
   }
   char buffer[16384];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      error = errno;
+      const std::string error = ErrnoText();
       ::close(fd);
-      return false;
+      return error;
     }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
+    // The file may grow while it is read.
+    if (text.size() > PrefStore::kMaxFileBytes) {
+      ::close(fd);
+      return tooLarge;
+    }
   }
   ::close(fd);
-  return true;
+  return std::nullopt;
+}
+
+// "<store>.tmp" (the name older versions used) and "<store>.tmp-<suffix>".
+bool IsTempName(const std::string& name, const std::string& store) {
+  const std::string prefix = store + ".tmp";
+  return name == prefix || name.rfind(prefix + "-", 0) == 0;
+}
+
+// Removes the temporary files that killed processes left beside the store. Only the names are
+// removed: a link is unlinked, never followed.
+void RemoveLeftoverTemps(const fs::path& file) {
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string store = file.filename().string();
+  std::error_code ec;
+  std::vector<fs::path> leftovers;
+  for (auto it = fs::directory_iterator(dir, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec))
+    if (IsTempName(it->path().filename().string(), store)) leftovers.push_back(it->path());
+  for (const fs::path& leftover : leftovers) ::unlink(leftover.c_str());
+}
+
+// Creates a new temporary file beside `file` under a name nobody else has: the file is created
+// exclusively and a link at the name is never followed, so whatever already lies there is left
+// alone and the game writes only into a file it has just made.
+int CreateTemp(const fs::path& file, fs::path& temp, std::string& error) {
+  // The process id keeps a forked copy of this process off its parent's names.
+  static std::mt19937_64 names{std::random_device{}()};
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char suffix[40] = {};
+    std::snprintf(suffix, sizeof suffix, "%d-%016llx", static_cast<int>(::getpid()),
+                  static_cast<unsigned long long>(names()));
+    temp = file.string() + ".tmp-" + suffix;
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) return fd;
+    if (errno != EEXIST) break;
+  }
+  error = "create " + temp.filename().string() + ": " + ErrnoText();
+  return -1;
+}
+
+// True if `path` still names the regular file open as `fd`: nobody swapped it since we made it.
+bool StillOurs(int fd, const fs::path& path) {
+  struct stat opened {
+  }, named{};
+  return ::fstat(fd, &opened) == 0 && ::lstat(path.c_str(), &named) == 0 &&
+         S_ISREG(named.st_mode) && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 bool SameValue(const PrefFormat::Value& a, const PrefFormat::Value& b) {
@@ -94,15 +169,12 @@ PrefStore::PrefStore(std::filesystem::path file, LogFn log)
 }
 
 void PrefStore::Load() {
+  RemoveLeftoverTemps(file_);
   std::string text;
-  int readError = 0;
-  std::optional<std::string> reason;
-  if (!ReadAll(file_, text, readError)) {
-    if (readError == ENOENT) return;
-    reason = std::strerror(readError);
-  } else {
-    reason = PrefFormat::Read(text, entries_);
-  }
+  bool missing = false;
+  std::optional<std::string> reason = ReadStore(file_, text, missing);
+  if (missing) return;
+  if (!reason) reason = PrefFormat::Read(text, entries_);
   if (!reason) return;
   entries_.clear();
   std::string moveError;
@@ -162,8 +234,17 @@ void PrefStore::DeleteAll() {
 
 bool PrefStore::Dirty() const { return dirty_; }
 
+void PrefStore::HoldCommits() { ++holds_; }
+
+void PrefStore::ReleaseCommits() {
+  if (holds_ > 0) --holds_;
+}
+
+bool PrefStore::CommitsHeld() const { return holds_ > 0; }
+
 bool PrefStore::Commit() {
   if (!dirty_) return true;
+  if (holds_ > 0) return false;
   if (file_.empty()) {
     dirty_ = false;
     return true;
@@ -182,15 +263,11 @@ bool PrefStore::Commit() {
 }
 
 bool PrefStore::WriteFile(const std::string& text, std::string& error) const {
-  // A temp file left by a killed process is simply truncated and rewritten.
-  const fs::path temp = file_.string() + ".tmp";
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    error = "create " + temp.filename().string() + ": " + ErrnoText();
-    return false;
-  }
+  fs::path temp;
+  const int fd = CreateTemp(file_, temp, error);
+  if (fd < 0) return false;
   // After a failed fsync the page cache may no longer hold the data, so every retry rewrites the
-  // whole file rather than syncing again.
+  // whole file (a new one) rather than syncing again.
   const char* step = nullptr;
   if (!WriteAll(fd, text))
     step = "write";
@@ -200,6 +277,12 @@ bool PrefStore::WriteFile(const std::string& text, std::string& error) const {
     error = std::string(step) + ": " + ErrnoText();
     ::close(fd);
     ::unlink(temp.c_str());
+    return false;
+  }
+  // The store is only ever replaced by the file written here.
+  if (!StillOurs(fd, temp)) {
+    error = temp.filename().string() + " was replaced while it was written";
+    ::close(fd);
     return false;
   }
   if (::close(fd) != 0) {

@@ -2,7 +2,9 @@
 // The preference store: typed key/value entries kept in memory and committed to one JSON file.
 // Reads and writes go to the in-memory copy, so every reader sees a write at once; the disk only
 // changes in Commit, which replaces the whole file atomically so that a killed process leaves
-// either the previous or the new store on disk, never a mix of the two.
+// either the previous or the new store on disk, never a mix of the two. Writes that belong
+// together can hold the commits back until the last of them is made.
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -15,12 +17,16 @@ namespace cp {
 class PrefStore {
  public:
   using LogFn = std::function<void(const std::string&)>;
+  /// The largest store file that is read; a larger one is set aside as damaged.
+  static constexpr std::size_t kMaxFileBytes = 4 * 1024 * 1024;
 
   /// An in-memory store that never touches the disk (tests, --validate).
   PrefStore();
   /// Opens the store kept in `file` (a missing file is an empty store). Unreadable or corrupt
-  /// content is moved aside under a new name, reported in one log line through `log`, and the
-  /// store starts empty.
+  /// content, and anything at `file` that is not a regular file of at most kMaxFileBytes (a
+  /// link, a pipe, a device, a directory), is moved aside under a new name, reported in one log
+  /// line through `log`, and the store starts empty. Temporary files that a killed process left
+  /// beside `file` are removed.
   PrefStore(std::filesystem::path file, LogFn log);
   PrefStore(const PrefStore&) = delete;
   PrefStore& operator=(const PrefStore&) = delete;
@@ -49,7 +55,15 @@ class PrefStore {
   bool Dirty() const;
   /// Writes the whole store durably and atomically if it is dirty; false on failure, after which
   /// the store stays dirty so that the next commit retries (one log line per streak of failures).
+  /// While commits are held, a dirty store is not written and Commit returns false, silently.
   bool Commit();
+  /// Holds every commit back until as many ReleaseCommits have followed: the writes made in
+  /// between reach the disk together, at the first commit after the last release, or not at all.
+  void HoldCommits();
+  /// Ends one HoldCommits (extra releases are ignored).
+  void ReleaseCommits();
+  /// True while a HoldCommits is in force.
+  bool CommitsHeld() const;
   /// The file the store is kept in (empty for an in-memory store).
   const std::filesystem::path& File() const;
   /// Where a corrupt or unreadable store was moved when it was opened, if it was.
@@ -67,6 +81,7 @@ class PrefStore {
   LogFn log_{};
   PrefFormat::Entries entries_{};
   bool dirty_ = false;
+  int holds_ = 0;  // HoldCommits not yet released
   // The last commit failed and said so in the log; the next failure stays quiet.
   bool failing_ = false;
   std::optional<std::filesystem::path> setAside_{};

@@ -67,6 +67,27 @@ TEST_F(EventListTest, ChangesDuringAnInvocationTakeEffectFromTheNextOne) {
   EXPECT_THAT(Take(), ElementsAre("B.Ping", "listener 1", "listener 2", "B.Ping", "listener 3"));
 }
 
+TEST_F(EventListTest, ListenersAddedDuringAnInvocationWaitForTheNextOne) {
+  Probe& panel = StartPanel(R"([{"target": "B", "call": "Probe.Ping"}])");
+  EventList& list = panel.events;
+  bool added = false;
+  // The first listener adds enough listeners that the list must grow while it is being run.
+  list.AddListener([&list, &added] {
+    Journal().push_back("listener 1");
+    if (added) return;
+    added = true;
+    for (int i = 0; i < 9; ++i) list.AddListener(Listener("added " + std::to_string(i)));
+  });
+  list.AddListener(Listener("listener 2"));
+  list.Invoke();
+  EXPECT_THAT(Take(), ElementsAre("B.Ping", "listener 1", "listener 2"));
+  EXPECT_EQ(list.ListenerCount(), 11);
+  list.Invoke();
+  EXPECT_THAT(Take(),
+              ElementsAre("B.Ping", "listener 1", "listener 2", "added 0", "added 1", "added 2",
+                          "added 3", "added 4", "added 5", "added 6", "added 7", "added 8"));
+}
+
 TEST_F(EventListTest, EntryThatDeactivatesTheOwnerDoesNotStopTheRest) {
   Probe& panel = StartPanel(R"([{"target": "Panel", "call": "GameObject.SetActive", "arg": false},
                                {"target": "B", "call": "Probe.Ping"}])");

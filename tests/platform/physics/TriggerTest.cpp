@@ -139,6 +139,38 @@ TEST_F(TriggerTest, NotificationsOfOneStepFollowTheObjectsCreationOrder) {
                                      "Late enter Mover/Untagged", "Mover enter Late/Untagged"}));
 }
 
+TEST_F(TriggerTest, MovingFromOneZoneIntoTheNextInOneStepLeavesTheFirstBeforeEnteringTheSecond) {
+  const struct {
+    const char* from;
+    const char* to;
+    float toX;
+  } cases[] = {{"A", "B", 3.0f}, {"B", "A", -3.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.from) + " to " + c.to);
+    SetUp();
+    // Two zones side by side, made in the same order in both cases; the player starts in `from`.
+    Start(Scene(std::string(R"({"name": "A", "position": [-3, 1, 0],
+        "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+                       {"type": "ZoneLog"}]},
+        {"name": "B", "position": [3, 1, 0],
+         "components": [{"type": "BoxCollider", "isTrigger": true, "size": [2, 2, 2]},
+                        {"type": "ZoneLog"}]},
+        {"name": "Player", "tag": "Player", "position": [)") +
+                std::to_string(-c.toX) + R"(, 0.5, 0],
+         "components": [{"type": "BoxCollider", "size": [0.5, 1, 0.5]},
+                        {"type": "Rigidbody", "isKinematic": true}, {"type": "ZoneLog"}]})"));
+    Run(0.1);
+    ASSERT_EQ(LinesOf(c.from), (Lines{std::string(c.from) + " enter Player/Player"}));
+    TriggerJournal().clear();
+    Find("Player").transform().SetPosition({c.toX, 0.5f, 0});
+    Frame();
+    EXPECT_EQ(TriggerJournal(), (Lines{std::string(c.from) + " exit Player/Player",
+                                       "Player exit " + std::string(c.from) + "/Untagged",
+                                       std::string(c.to) + " enter Player/Player",
+                                       "Player enter " + std::string(c.to) + "/Untagged"}));
+  }
+}
+
 // ---- 2D -------------------------------------------------------------------------------------
 
 const char* kUi = R"({"objects": [

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -299,22 +301,166 @@ TEST_F(PrefStoreTest, EachSetAsideFileGetsItsOwnName) {
   for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadBytes(asides[i]), "garbage " + std::to_string(i));
 }
 
-TEST_F(PrefStoreTest, LeftoverTempFileIsIgnoredAndOverwritten) {
+TEST_F(PrefStoreTest, LeftoverTempFilesAreIgnoredAndRemoved) {
   {
     PrefStore store = Open();
     store.SetInt("Cash", 5);
     ASSERT_TRUE(store.Commit());
   }
-  const fs::path temp = file.string() + ".tmp";
-  WriteBytes(temp, R"({"version":1,"entries":{"Cash":{"int)");
+  const fs::path victim = dir.Path() / "victim.txt";
+  WriteBytes(victim, "keep me");
+  const fs::path old = file.string() + ".tmp";
+  const fs::path killed = file.string() + ".tmp-4242-00000000deadbeef";
+  const fs::path link = file.string() + ".tmp-link";
+  WriteBytes(old, R"({"version":1,"entries":{"Cash":{"int)");
+  WriteBytes(killed, R"({"version":1,"entries":{"Cash":{"int":99}}})");
+  fs::create_symlink(victim, link);
+  // Names that only look alike belong to someone else.
+  const fs::path lookalike = file.string() + ".tmpl";
+  const fs::path other = dir.Path() / "other.json.tmp";
+  WriteBytes(lookalike, "x");
+  WriteBytes(other, "y");
+
   PrefStore store = Open();
   EXPECT_TRUE(log.empty());
   EXPECT_EQ(store.GetInt("Cash"), 5);
+  for (const fs::path& leftover : {old, killed, link})
+    EXPECT_FALSE(fs::exists(fs::symlink_status(leftover))) << leftover;
+  EXPECT_EQ(ReadBytes(victim), "keep me") << "removing a leftover link must not touch its target";
+  EXPECT_EQ(ReadBytes(lookalike), "x");
+  EXPECT_EQ(ReadBytes(other), "y");
   store.SetInt("Cash", 6);
   ASSERT_TRUE(store.Commit());
-  EXPECT_FALSE(fs::exists(temp));
   EXPECT_EQ(Open().GetInt("Cash"), 6);
   EXPECT_TRUE(log.empty());
+  EXPECT_EQ(Listing(dir.Path()), (std::vector<std::string>{"other.json.tmp", "prefs.json",
+                                                           "prefs.json.tmpl", "victim.txt"}));
+}
+
+TEST_F(PrefStoreTest, CommitNeverWritesThroughALinkPlantedBesideTheStore) {
+  const fs::path victim = dir.Path() / "victim.txt";
+  const fs::path nowhere = dir.Path() / "nowhere.txt";
+  const struct {
+    const char* name;
+    fs::path target;
+  } cases[] = {{"link to a file", victim}, {"dangling link", nowhere}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir.Path())) fs::remove(entry.path());
+    WriteBytes(victim, "keep me");
+    PrefStore store = Open();
+    store.SetInt("Cash", 1);
+    ASSERT_TRUE(store.Commit());
+    // Planted while the game runs, at the name a temporary file would once have had.
+    fs::create_symlink(c.target, file.string() + ".tmp");
+    store.SetInt("Cash", 2);
+    ASSERT_TRUE(store.Commit());
+
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    EXPECT_FALSE(fs::exists(nowhere)) << "the commit created the link's target";
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)))
+        << "the store must be a regular file the game wrote, not a link";
+    EXPECT_EQ(PrefStore(file, nullptr).GetInt("Cash"), 2);
+  }
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(PrefStoreTest, OnlyARegularFileOfBoundedSizeIsRead) {
+  const std::string valid = R"({"version":1,"entries":{"Cash":{"int":9}}})";
+  const fs::path elsewhere = dir.Path() / "elsewhere.json";
+  // Valid content padded with spaces to `size` bytes.
+  const auto padded = [&](std::size_t size) {
+    return valid + std::string(size - valid.size(), ' ');
+  };
+  const struct {
+    const char* name;
+    std::function<void()> make;
+    const char* reason;  // nullptr: read as a store
+  } cases[] = {
+      {"a pipe (reading it would wait forever)",
+       [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "not a regular file"},
+      {"a link to an endless device", [&] { fs::create_symlink("/dev/zero", file); },
+       "symbolic link"},
+      {"a link to a valid store",
+       [&] {
+         WriteBytes(elsewhere, valid);
+         fs::create_symlink(elsewhere, file);
+       },
+       "symbolic link"},
+      {"a directory", [&] { fs::create_directory(file); }, "not a regular file"},
+      {"one byte over the size limit",
+       [&] { WriteBytes(file, padded(PrefStore::kMaxFileBytes + 1)); }, "larger than 4 MiB"},
+      {"exactly at the size limit", [&] { WriteBytes(file, padded(PrefStore::kMaxFileBytes)); },
+       nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(dir.Path())) fs::remove_all(entry.path());
+    log.clear();
+    c.make();
+
+    PrefStore store = Open();
+    if (!c.reason) {
+      EXPECT_TRUE(log.empty()) << log.front();
+      EXPECT_EQ(store.GetInt("Cash"), 9);
+      continue;
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.front().find(c.reason), std::string::npos) << log.front();
+    EXPECT_NE(log.front().find("started from defaults"), std::string::npos) << log.front();
+    EXPECT_FALSE(store.HasKey("Cash"));
+    ASSERT_TRUE(store.SetAsidePath());
+    EXPECT_TRUE(IsSetAsideName(store.SetAsidePath()->filename(), "prefs.json"));
+    EXPECT_TRUE(fs::exists(fs::symlink_status(*store.SetAsidePath())));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(file)));
+    if (fs::exists(elsewhere)) {
+      EXPECT_EQ(ReadBytes(elsewhere), valid);
+    }
+
+    // The next commit puts a regular file in its place.
+    store.SetInt("Cash", 1);
+    ASSERT_TRUE(store.Commit());
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+    EXPECT_EQ(PrefStore(file, nullptr).GetInt("Cash"), 1);
+  }
+}
+
+TEST_F(PrefStoreTest, HeldCommitsWriteNothingUntilTheLastRelease) {
+  PrefStore store = Open();
+  store.SetInt("Cash", 1);
+  ASSERT_TRUE(store.Commit());
+  const auto onDisk = [this] { return PrefStore(file, nullptr).GetInt("Cash"); };
+
+  store.HoldCommits();
+  store.HoldCommits();
+  EXPECT_TRUE(store.CommitsHeld());
+  store.SetInt("Cash", 2);
+  EXPECT_FALSE(store.Commit());
+  EXPECT_TRUE(store.Dirty());
+  EXPECT_EQ(onDisk(), 1);
+  EXPECT_EQ(store.GetInt("Cash"), 2) << "a held write is still visible to readers";
+  store.ReleaseCommits();
+  EXPECT_TRUE(store.CommitsHeld());
+  store.SetInt("Unlocked", 2);
+  EXPECT_FALSE(store.Commit());
+  EXPECT_EQ(onDisk(), 1) << "one release of two must not let the commit through";
+  store.ReleaseCommits();
+  EXPECT_FALSE(store.CommitsHeld());
+  ASSERT_TRUE(store.Commit());
+  PrefStore reopened(file, nullptr);
+  EXPECT_EQ(reopened.GetInt("Cash"), 2);
+  EXPECT_EQ(reopened.GetInt("Unlocked"), 2);
+
+  // A release without a hold is ignored: it does not pay for a later hold.
+  store.ReleaseCommits();
+  store.HoldCommits();
+  store.SetInt("Cash", 3);
+  EXPECT_FALSE(store.Commit());
+  EXPECT_EQ(onDisk(), 2);
+  store.ReleaseCommits();
+  ASSERT_TRUE(store.Commit());
+  EXPECT_EQ(onDisk(), 3);
+  EXPECT_TRUE(log.empty()) << "holding back is not a failure: " << log.front();
 }
 
 TEST_F(PrefStoreTest, FailedCommitStaysDirtyRetriesAndLogsOncePerStreak) {
@@ -323,13 +469,24 @@ TEST_F(PrefStoreTest, FailedCommitStaysDirtyRetriesAndLogsOncePerStreak) {
       return l.find("could not save") != std::string::npos;
     });
   };
-  PrefStore store = Open();
+  const fs::path home = dir.Path() / "home", kept = dir.Path() / "kept";
+  const fs::path inHome = home / "prefs.json";
+  fs::create_directory(home);
+  PrefStore store(inHome, [this](const std::string& line) { log.push_back(line); });
   store.SetInt("Cash", 1);
   ASSERT_TRUE(store.Commit());
 
-  // A directory where the temp file goes makes every write fail, even for root.
-  const fs::path blocker = file.string() + ".tmp";
-  fs::create_directory(blocker);
+  // A plain file where the store's directory was makes every write fail, even for root; the
+  // directory itself is kept aside meanwhile.
+  const auto block = [&] {
+    fs::rename(home, kept);
+    WriteBytes(home, "not a directory");
+  };
+  const auto unblock = [&] {
+    fs::remove(home);
+    fs::rename(kept, home);
+  };
+  block();
   store.SetInt("Cash", 2);
   for (int frame = 0; frame < 5; ++frame) {
     EXPECT_FALSE(store.Commit());
@@ -337,18 +494,19 @@ TEST_F(PrefStoreTest, FailedCommitStaysDirtyRetriesAndLogsOncePerStreak) {
     store.SetInt("Frame", frame);
   }
   ASSERT_EQ(failures(), 1);
-  EXPECT_NE(log.back().find(file.string()), std::string::npos) << log.back();
-  EXPECT_EQ(PrefStore(file, nullptr).GetInt("Cash"), 1) << "the old store must stay intact";
+  EXPECT_NE(log.back().find(inHome.string()), std::string::npos) << log.back();
+  EXPECT_EQ(PrefStore(kept / "prefs.json", nullptr).GetInt("Cash"), 1)
+      << "the old store must stay intact";
 
-  fs::remove(blocker);
+  unblock();
   EXPECT_TRUE(store.Commit());
   EXPECT_FALSE(store.Dirty());
-  PrefStore reopened(file, nullptr);
+  PrefStore reopened(inHome, nullptr);
   EXPECT_EQ(reopened.GetInt("Cash"), 2);
   EXPECT_EQ(reopened.GetInt("Frame"), 4);
 
   // A new streak of failures is reported again.
-  fs::create_directory(blocker);
+  block();
   store.SetInt("Cash", 3);
   EXPECT_FALSE(store.Commit());
   EXPECT_FALSE(store.Commit());
@@ -443,8 +601,8 @@ TEST_F(PrefStoreTest, KilledWriterLeavesOneWholeFrameAndNeverGoesBack) {
       EXPECT_GT(a, last) << "the writer committed, so the store must have moved on";
     }
     last = a;
-    for (const auto& name : Listing(dir.Path()))
-      EXPECT_TRUE(name == "prefs.json" || name == "prefs.json.tmp") << name;
+    // Opening the store cleared the killed writer's temporary file away.
+    for (const auto& name : Listing(dir.Path())) EXPECT_EQ(name, "prefs.json");
   }
   EXPECT_GT(last, 0);
 }
