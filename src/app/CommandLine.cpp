@@ -28,6 +28,8 @@ const char* CommandLine::Usage() {
          "  --screenshot FILE    render one frame to a PNG (with --after S)\n"
          "  --shots DIR          with --walkthrough: write its screenshot steps as PNGs in DIR\n"
          "  --after S            the screenshot shows the frame after S seconds of game time\n"
+         "  --soak SEED          play random input across every menu and level for --seconds S\n"
+         "                       (default 60) of game time; exit 1 if the game logged a fault\n"
          "  --help               show this text\n"
          "exit status: 0 success, 1 a walkthrough expectation failed, 2 bad input or start-up "
          "error\n";
@@ -69,6 +71,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     } else if (arg == "--after") {
       if (!number(d, true)) return std::nullopt;
       cl.after = d;
+    } else if (arg == "--soak") {
+      if (!number(d, true)) return std::nullopt;
+      if (d != std::floor(d) || d < 1 || d > 9007199254740992.0) {
+        error = "option --soak needs a whole number from 1 as its seed";
+        return std::nullopt;
+      }
+      cl.soak = static_cast<uint64_t>(d);
     } else if (arg == "--level") {
       if (!number(d, true)) return std::nullopt;
       if (d != std::floor(d) || d > 9) {
@@ -105,6 +114,12 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   }
   if (cl.shots && !cl.walkthrough) {
     error = "--shots only applies to --walkthrough";
+    return std::nullopt;
+  }
+  if (cl.soak && (cl.walkthrough || cl.scene || cl.level || cl.screenshot)) {
+    error =
+        "--soak plays its own tour: it cannot be combined with --walkthrough, --scene, "
+        "--level or --screenshot";
     return std::nullopt;
   }
   if (cl.after && !cl.screenshot) {
