@@ -13,9 +13,13 @@
 #include "platform/device/MoveInput.h"
 #include "platform/device/Screen.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/EventTrigger.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/InputField.h"
 #include "platform/ui/OnScreenJoystick.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "tooling/WalkthroughDriver.h"
 
@@ -218,15 +222,22 @@ void SoakBot::Press() {
   Frames(Uniform(0.05, 0.3));
 }
 
+// Mostly the controls (buttons, sliders, fields and what event triggers watch), as a player's
+// fingers go to them; sometimes any picture that takes touches, or any point of the screen.
 Vec2 SoakBot::Target() {
-  std::vector<Vec2> touchable;
-  for (const auto& root : engine_.ActiveScene().roots()) CollectTouchable(*root, touchable);
-  if (touchable.empty() || Uniform(0, 1) < 0.15) return RandomPoint();
-  return touchable[random_() % touchable.size()];
+  Touchable found;
+  for (const auto& root : engine_.ActiveScene().roots()) CollectTouchable(*root, false, found);
+  const double pick = Uniform(0, 1);
+  if (!found.controls.empty() && pick < 0.75)
+    return found.controls[random_() % found.controls.size()];
+  if (found.any.empty() || pick > 0.9) return RandomPoint();
+  return found.any[random_() % found.any.size()];
 }
 
-void SoakBot::CollectTouchable(const GameObject& object, std::vector<Vec2>& out) const {
+void SoakBot::CollectTouchable(const GameObject& object, bool inControl, Touchable& out) const {
   if (!object.activeInHierarchy()) return;
+  inControl = inControl || object.GetComponent<Button>() || object.GetComponent<Slider>() ||
+              object.GetComponent<InputField>() || object.GetComponent<EventTrigger>();
   const Image* image = object.GetComponent<Image>();
   const Text* text = object.GetComponent<Text>();
   if ((image && image->enabled() && image->raycastTarget) ||
@@ -234,10 +245,12 @@ void SoakBot::CollectTouchable(const GameObject& object, std::vector<Vec2>& out)
     Vec2 centre;
     // Only what a finger at its centre would reach: a cover on top takes the touch instead.
     if (EventSystem::ScreenCenterOf(const_cast<GameObject&>(object), centre) &&
-        EventSystem::Current().Raycast(centre) == &object)
-      out.push_back(centre);
+        EventSystem::Current().Raycast(centre) == &object) {
+      out.any.push_back(centre);
+      if (inControl) out.controls.push_back(centre);
+    }
   }
-  for (const auto& child : object.children()) CollectTouchable(*child, out);
+  for (const auto& child : object.children()) CollectTouchable(*child, inControl, out);
 }
 
 Vec2 SoakBot::RandomPoint() {

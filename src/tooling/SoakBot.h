@@ -72,9 +72,15 @@ class SoakBot {
   void Steer();
   void Press();
 
+  /// The screen centres of what a finger reaches: every object that takes touches, and those
+  /// of them inside a control.
+  struct Touchable {
+    std::vector<Vec2> any;
+    std::vector<Vec2> controls;
+  };
   /// The screen centre of a random active object that takes touches, or a random point.
   Vec2 Target();
-  void CollectTouchable(const GameObject& object, std::vector<Vec2>& out) const;
+  void CollectTouchable(const GameObject& object, bool inControl, Touchable& out) const;
   Vec2 RandomPoint();
   double Uniform(double from, double to);
 
