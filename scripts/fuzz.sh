@@ -68,7 +68,11 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 run_one() {
   local t=$1
+  # Inputs may grow to the largest seed, and to at least 4 KB where the seeds are small.
+  local longest
+  longest=$(wc -c "$dir/seeds/$t"/* | sort -n | tail -n 2 | head -n 1 | awk '{print $1}')
   "$dir/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -max_len=$((longest > 4096 ? longest : 4096)) \
     -artifact_prefix="$dir/crashes/$t-" "$dir/corpus/$t" "$dir/seeds/$t" >"$dir/fuzz_$t.log" 2>&1
 }
 

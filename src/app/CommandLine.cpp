@@ -29,7 +29,8 @@ const char* CommandLine::Usage() {
          "  --shots DIR          with --walkthrough: write its screenshot steps as PNGs in DIR\n"
          "  --after S            the screenshot shows the frame after S seconds of game time\n"
          "  --soak SEED          play random input across every menu and level for --seconds S\n"
-         "                       (default 60) of game time; exit 1 if the game logged a fault\n"
+         "                       (default 60) of game time (needs --data-dir); exit 1 if the\n"
+         "                       game logged a fault\n"
          "  --help               show this text\n"
          "exit status: 0 success, 1 a walkthrough expectation failed, 2 bad input or start-up "
          "error\n";
@@ -120,6 +121,11 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     error =
         "--soak plays its own tour: it cannot be combined with --walkthrough, --scene, "
         "--level or --screenshot";
+    return std::nullopt;
+  }
+  // The soak unlocks every level and spends cash: never in the player's own store.
+  if (cl.soak && !cl.dataDir) {
+    error = "--soak needs --data-dir: it plays into the store kept there";
     return std::nullopt;
   }
   if (cl.after && !cl.screenshot) {

@@ -84,7 +84,7 @@ int SoakBot::Run() {
        << " KiB" << std::endl;
   Debug::SetSink(previous);
   if (startUpFailed || failed_) {
-    log_ << "soak: a scene of the tour could not start; see the lines above" << std::endl;
+    log_ << "soak: a scene could not start or load; see the lines above" << std::endl;
     return 2;
   }
   return total == 0 ? 0 : 1;

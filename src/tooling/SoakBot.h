@@ -40,9 +40,9 @@ class SoakBot {
   static std::vector<Stop> GameTour();
 
   struct Options {
-    double seconds = 60;                  // game seconds to play in all
-    uint64_t seed = 1;                    // the input's random seed (the engine takes its own)
-    std::function<bool()> stop;           // asked every frame; true ends the soak early (a signal)
+    double seconds = 60;         // game seconds to play in all
+    uint64_t seed = 1;           // the input's random seed (the engine takes its own)
+    std::function<bool()> stop;  // asked between actions; true ends the soak early (a signal)
     std::vector<Stop> tour = GameTour();  // visited in turn, after the splash
     bool bootSplash = true;  // start with the splash, which starts the run-long services
   };
@@ -50,7 +50,7 @@ class SoakBot {
   /// A bot that plays on `engine` and prints its report to `log`.
   SoakBot(Engine& engine, Options options, std::ostream& log);
   /// Plays the whole soak; 0 when no fault was logged, 1 when some were, 2 when a scene of the
-  /// tour cannot start.
+  /// tour cannot start or a scene load fails.
   int Run();
 
   /// The resident memory of this process in KiB (0 where the system does not say).

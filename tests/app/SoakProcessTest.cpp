@@ -1,6 +1,7 @@
 // The soak bot through the executable, as scripts/soak.sh runs it: a short soak tours the game's
 // scenes from the splash on, reports memory and faults, and keeps the store it played into; bad
-// seeds and mixed modes are refused before anything starts.
+// seeds, mixed modes and a soak without a data folder of its own are refused before anything
+// starts.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -56,6 +57,10 @@ TEST_F(SoakProcessTest, BadSoakOptionsAreRefusedWithStatusTwo) {
     EXPECT_EQ(o.status, 2) << c.args[1];
     EXPECT_THAT(o.err, HasSubstr(c.message)) << c.args[1];
   }
+  // Without a data folder of its own the soak would play into the player's store.
+  const Outcome o = RunGame({"--headless", "--soak", "1", "--seconds", "1"}, scratch_.Path());
+  EXPECT_EQ(o.status, 2);
+  EXPECT_THAT(o.err, HasSubstr("--soak needs --data-dir"));
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(SoakBotTest, OneSeedPlaysTheSameInputAndAnotherSeedOtherInput) {
 TEST_F(SoakBotTest, ATourSceneThatCannotStartEndsTheSoakAsAStartUpError) {
   std::string report;
   EXPECT_EQ(Soak({"Board", "Missing"}, 10, 1, report), 2) << report;
-  EXPECT_THAT(report, HasSubstr("soak: a scene of the tour could not start"));
+  EXPECT_THAT(report, HasSubstr("soak: a scene could not start or load"));
 }
 
 }  // namespace
