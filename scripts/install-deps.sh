@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
   # toolchain
   build-essential cmake ninja-build pkg-config g++ clang-format
+  # the second compiler, and libFuzzer's runtime for the fuzz targets (scripts/fuzz.sh)
+  clang libclang-rt-14-dev
   # test and benchmark libraries
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # engine libraries

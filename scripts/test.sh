@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, and runs the whole test suite with CTest.
 # On CI (CI set and not "false"), or with --sanitize, it then does the same in an
-# AddressSanitizer + UndefinedBehaviorSanitizer build. Exits non-zero if any step fails.
+# AddressSanitizer + UndefinedBehaviorSanitizer build and a short soak of random play there.
+# On CI it also builds the fuzz targets with clang and runs each briefly (scripts/fuzz.sh).
+# Exits non-zero if any step fails.
 set -euo pipefail
 
 usage() { echo "usage: scripts/test.sh [--sanitize]" >&2; }
@@ -15,7 +17,9 @@ while (($#)); do
   esac
   shift
 done
+ci=0
 if [[ -n "${CI:-}" && "${CI}" != "false" ]]; then
+  ci=1
   sanitize=1
 fi
 
@@ -54,4 +58,12 @@ if ((sanitize)); then
 
   phase "test: build-asan/ (ASAN_OPTIONS=$ASAN_OPTIONS UBSAN_OPTIONS=$UBSAN_OPTIONS)"
   run_ctest build-asan
+
+  phase "soak: build-asan/ (random play across every menu and level, 120 s of game time)"
+  bash scripts/soak.sh --build build-asan --seconds 120 --seed 1
+fi
+
+if ((ci)); then
+  phase "fuzz: build-fuzz/ (clang, libFuzzer + address+undefined sanitizers, 30 s per target)"
+  bash scripts/fuzz.sh --seconds 30 --jobs "$jobs"
 fi

@@ -33,6 +33,9 @@ const char* CommandLine::Usage() {
          "  --after S            the screenshot shows the frame after S seconds of game time\n"
          "  --stop-at-frame N    stop the process (SIGSTOP) right after frame N has ended, so\n"
          "                       that a crash-safety test can kill it exactly there\n"
+         "  --soak SEED          play random input across every menu and level for --seconds S\n"
+         "                       (default 60) of game time (needs --data-dir); exit 1 if the\n"
+         "                       game logged a fault\n"
          "  --help               show this text\n"
          "exit status: 0 success, 1 a walkthrough expectation failed, 2 bad input or start-up "
          "error, 128 + N stopped by signal N (SIGTERM, SIGINT; the progress is saved)\n";
@@ -74,6 +77,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     } else if (arg == "--after") {
       if (!number(d, true)) return std::nullopt;
       cl.after = d;
+    } else if (arg == "--soak") {
+      if (!number(d, true)) return std::nullopt;
+      if (d != std::floor(d) || d < 1 || d > 9007199254740992.0) {
+        error = "option --soak needs a whole number from 1 as its seed";
+        return std::nullopt;
+      }
+      cl.soak = static_cast<uint64_t>(d);
     } else if (arg == "--level") {
       if (!number(d, true)) return std::nullopt;
       if (d != std::floor(d) || d >= kLevelCount) {
@@ -117,6 +127,17 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
   }
   if (cl.shots && !cl.walkthrough) {
     error = "--shots only applies to --walkthrough";
+    return std::nullopt;
+  }
+  if (cl.soak && (cl.walkthrough || cl.scene || cl.level || cl.screenshot)) {
+    error =
+        "--soak plays its own tour: it cannot be combined with --walkthrough, --scene, "
+        "--level or --screenshot";
+    return std::nullopt;
+  }
+  // The soak unlocks every level and spends cash: never in the player's own store.
+  if (cl.soak && !cl.dataDir) {
+    error = "--soak needs --data-dir: it plays into the store kept there";
     return std::nullopt;
   }
   if (cl.after && !cl.screenshot) {

@@ -1,6 +1,7 @@
 #pragma once
 // The executable's options. Scripts and tests rely on them, so they are parsed strictly: an
 // unknown option or a bad value is a start-up error (exit status 2) with one clear line.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,7 @@ struct CommandLine {
   std::optional<std::string> screenshot;
   std::optional<double> after;
   std::optional<long long> stopAtFrame;  // stop the process (SIGSTOP) after this frame
+  std::optional<uint64_t> soak;  // the soak bot's seed: random play across every scene
 
   /// Parses argv; on failure returns nullopt and sets `error` to one line.
   static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);

@@ -26,6 +26,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/PrefStore.h"
+#include "tooling/SoakBot.h"
 #include "tooling/WalkthroughDriver.h"
 
 namespace {
@@ -184,8 +185,8 @@ int main(int argc, char** argv) {
       dataDir / "prefs.json", [](const std::string& line) { cp::Debug::Log(line); });
   // The analytics log lives beside the preferences for the whole run.
   cp::AnalyticsService::SetDataDirectory(dataDir);
-  cp::Engine engine(
-      cp::Engine::Options{assets, std::move(store), walkthrough ? walkthrough->seed : 0});
+  cp::Engine engine(cp::Engine::Options{assets, std::move(store),
+                                        walkthrough ? walkthrough->seed : cl.soak.value_or(0)});
   cp::RegisterGameTypes(engine.Registry());
   cp::RegisterGameAssets(engine.Assets());
   engine.Scenes().onSceneChanged = [](const std::string& name) {
@@ -227,6 +228,15 @@ int main(int argc, char** argv) {
       };
     }
     return Finish(driver.Run());
+  }
+
+  // A soak plays headless at the fixed step, touring every scene from the splash on.
+  if (cl.soak) {
+    cp::SoakBot bot(engine, {cl.seconds.value_or(60), *cl.soak, [] { return g_stopSignal != 0; }},
+                    std::cout);
+    const int soaked = bot.Run();
+    cp::PlayerPrefs::Save();
+    return soaked;
   }
 
   // The window comes before the first scene, so that sound and screen size are there from its

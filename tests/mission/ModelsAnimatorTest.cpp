@@ -143,7 +143,10 @@ TEST_F(ModelsAnimatorTest, AModelThatIsGoneIsSkippedWithALogLine) {
        [](ModelsAnimator& m, GameObject& mark) { m.ModelPositionAndRotation1(&mark); }},
       {"NewTarget", [](ModelsAnimator& m, GameObject& mark) { m.NewTarget(&mark.transform()); }},
   };
-  for (const auto& [name, op] : ops) {
+  // Named items, not a structured binding: clang 14 cannot capture a binding in a lambda.
+  for (const auto& row : ops) {
+    const char* name = row.first;
+    const auto& op = row.second;
     SCOPED_TRACE(name);
     PlayWithModel();
     Destroy(&Find("Shop/Npc"));

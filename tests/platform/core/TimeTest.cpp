@@ -13,12 +13,17 @@
 namespace cp::test {
 namespace {
 
-Routine WaitOnce(float seconds, bool nextFrame, uint64_t* resumedAt) {
-  if (nextFrame)
-    co_await NextFrame();
-  else
-    co_await Seconds(seconds);
+// One co_await per routine: clang 14's optimiser crashes on a co_await in each branch of an if.
+Routine WaitFrame(uint64_t* resumedAt) {
+  co_await NextFrame();
   *resumedAt = Time::frameCount();
+}
+Routine WaitSeconds(float seconds, uint64_t* resumedAt) {
+  co_await Seconds(seconds);
+  *resumedAt = Time::frameCount();
+}
+Routine WaitOnce(float seconds, bool nextFrame, uint64_t* resumedAt) {
+  return nextFrame ? WaitFrame(resumedAt) : WaitSeconds(seconds, resumedAt);
 }
 
 using TimeTest = EngineTest;
