@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the city stage (assets/prefabs/stages/City.json) and the vehicle prefabs
-(assets/prefabs/vehicles/Car.json, PoliceCar.json, Bike.json): a grid of streets with lanes for the traffic, blocks of
-buildings with rows of windows, street lights, parked cars, the hijackers' dead-end street and
-the level of the chase. Run it again after changing the layout; the files are committed.
+(assets/prefabs/vehicles/Car.json, PoliceCar.json, Bike.json): a grid of streets with lanes for
+the traffic, blocks of buildings with rows of windows, street lights, parked cars, the
+hijackers' dead-end street and the level of the chase. Run it again after changing the layout; the files are committed.
 
 The city owns the world region x 100..400, z -150..150. Avenues run north (+z) at AVENUES,
 streets east (+x) at STREETS; traffic keeps to the right: northbound at x + 3, southbound at
@@ -539,6 +539,8 @@ def drive():
         {"name": "Doors", "prefab": "prefabs/graybox/Door.json", "position": [120, 0, 147.7], "components": [
             {"type": "Animator", "runtimeAnimatorController": "animators/SlidingDoor.json"},
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.1, -2], "size": [3, 2.2, 5]},
+            # The whoosh that the opening and closing doors play through their animation's event.
+            {"type": "AudioSource", "clip": "sounds/whoosh.wav", "volume": 0.7},
             {"type": "DoorAutomatic", "Door": "Drive/Arrived/Doors"}]},
         {"name": "Inside", "position": [120, 1, 146.9], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [2.4, 2, 0.8]},
