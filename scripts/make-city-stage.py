@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
-"""Writes the city stage (assets/prefabs/stages/City.json) and the drivable car prefab
-(assets/prefabs/vehicles/Car.json): a grid of streets with lanes for the traffic, blocks of
-buildings with rows of windows, street lights, parked cars, the hijackers' dead-end street and
-the level of the chase. Run it again after changing the layout; the files are committed.
+"""Writes the city stage (assets/prefabs/stages/City.json) and the vehicle prefabs
+(assets/prefabs/vehicles/Car.json, PoliceCar.json, Bike.json): a grid of streets with lanes for
+the traffic, blocks of buildings with rows of windows, street lights, parked cars, the
+hijackers' dead-end street and the level of the chase. Run it again after changing the layout; the files are committed.
 
 The city owns the world region x 100..400, z -150..150. Avenues run north (+z) at AVENUES,
 streets east (+x) at STREETS; traffic keeps to the right: northbound at x + 3, southbound at
@@ -38,6 +38,41 @@ def model(name, glb, pos=None):
     return o
 
 
+# The four wheels of a car, named as the prefab's Wheels children; the traffic's overrides and the
+# police car's events switch their tyre spinners by these names.
+WHEELS = ["FrontLeft", "FrontRight", "RearLeft", "RearRight"]
+
+
+def wheels():
+    """The wheel nodes at the vehicle's axles, each spinning its tyre once its RotateTyre is on."""
+    out = []
+    for name in WHEELS:
+        x = -0.85 if name.endswith("Left") else 0.85
+        z = 1.35 if name.startswith("Front") else -1.35
+        out.append({"name": name, "position": [x, 0.32, z], "components": [
+            {"type": "MeshRenderer", "mesh": "models/car_wheel.glb"},
+            {"type": "RotateTyre", "enabled": False}],
+            "children": [{"name": "Rim", "position": [0, 0.3, 0]}]})
+    return {"name": "Wheels", "children": out}
+
+
+def tyre_overrides():
+    """Prefab overrides that start a placed car's tyres spinning."""
+    return {f"Wheels/{name}#RotateTyre": {"enabled": True} for name in WHEELS}
+
+
+def tyre_calls(car, on):
+    """Event calls that start (on) or stop the tyres of the car at path `car`."""
+    return [{"target": f"{car}/Wheels/{name}#RotateTyre", "call": "Behaviour.enabled", "arg": on} for name in WHEELS]
+
+
+def car_children(paint):
+    glass = {"name": "Glass", "components": [
+        {"type": "MeshRenderer", "mesh": "models/car_glass.glb", "materials": ["materials/glass.json"],
+         "castShadows": False}]}
+    return [model("Model", paint), glass, wheels()]
+
+
 def car_prefab():
     return {"name": "Car", "tag": "Vehicle", "components": [
         {"type": "BoxCollider", "center": [0, 0.85, 0], "size": [1.8, 0.9, 4.2]},
@@ -46,13 +81,13 @@ def car_prefab():
          "axleFront": 1.35, "axleRear": -1.35, "halfTrack": 0.8},
         {"type": "CarController"},
         {"type": "NavigationMarker", "enabled": False}],
-        "children": [model("Model", "car_white")]}
+        "children": car_children("car_white")}
 
 
 def police_car_prefab():
     car = car_prefab()
     car["name"] = "PoliceCar"
-    car["children"] = [model("Model", "police_car")]
+    car["children"] = car_children("police_car")
     return car
 
 
@@ -211,7 +246,8 @@ def traffic(count_per_loop=2):
             pos = [a[0] + (b[0] - a[0]) * t, 0.05, a[1] + (b[1] - a[1]) * t]
             out.append({"name": f"TrafficCar{n}", "prefab": "prefabs/vehicles/Car.json", "tag": "Traffic",
                         "position": pos, "rotation": [0, heading(a, b), 0],
-                        "overrides": colour(f"TrafficCar{n}", TRAFFIC_COLOURS[n % len(TRAFFIC_COLOURS)]),
+                        "overrides": colour(f"TrafficCar{n}", TRAFFIC_COLOURS[n % len(TRAFFIC_COLOURS)],
+                                            tyre_overrides()),
                         "components": [{"type": "TrafficAIDriver", "lane": f"Traffic/Lane{i}#TrafficLane",
                                         "cruiseSpeed": 8}]})
             n += 1
@@ -396,20 +432,39 @@ def pedal(name, anchor, pos, colour_hex, label, pivot):
              "raycastTarget": False, "font": "fonts/Inter-Bold.otf"}]}]}
 
 
-def pill_button(name, pos, label, colour_hex="#1B2A3FE6", active=True):
+def pill_button(name, pos, label, colour_hex="#1B2A3FE6", active=True, on_click=None):
+    button = {"type": "Button"}
+    if on_click:
+        button["onClick"] = on_click
     return {"name": name, "active": active, "components": [
         {"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": pos,
          "sizeDelta": [170, 56], "pivot": [0, 1]},
         {"type": "Image", "color": colour_hex, "raycastTarget": True, "sprite": "sprites/ui/pill.png"},
-        {"type": "Button"}],
+        button],
         "children": [{"name": "Text", "components": [
             {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
             {"type": "Text", "text": label, "fontSize": 24, "color": "#FFFFFF", "alignment": "MiddleCenter",
              "raycastTarget": False, "font": "fonts/Inter-Bold.otf"}]}]}
 
 
+# The seated models of the character shop's six player characters, in the shop's order.
+PLAYER_MODELS = ["player_pickpocket", "player_smuggler", "player_boss", "player_officer", "player_sergeant",
+                 "player_chief"]
+
+
+def driver():
+    """The chosen character at the police car's wheel, seen through its windows while it is driven."""
+    seats = [{"name": f"Character{i}", "active": False, "prefab": "prefabs/graybox/Guard.json",
+              "overrides": {"Body#SkinnedMeshRenderer": {"mesh": f"models/{glb}.glb"}},
+              "components": [{"type": "Animator", "runtimeAnimatorController": "animators/Driver.json"}]}
+             for i, glb in enumerate(PLAYER_MODELS)]
+    return {"name": "Driver", "active": False, "position": [-0.4, -0.08, -0.1],
+            "components": [{"type": "CheckActivePlayer"}], "children": seats}
+
+
 def drive():
     """Level 1's drive: from the officer's home street up avenue 120 to the airport's forecourt."""
+    hide_driver = {"target": "Drive/PoliceCar/Driver", "call": "GameObject.SetActive", "arg": False}
     ui = {"name": "DriveUI", "active": False, "components": [
         {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "anchoredPosition": [0, 0], "sizeDelta": [0, 0]},
         {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5, "sortingOrder": -1},
@@ -420,7 +475,8 @@ def drive():
             pedal("Right", [0, 0], [220, 60], "#FFFFFFB3", "RIGHT", [0, 0]),
             pedal("Brake", [1, 0], [-220, 60], "#D9534FB3", "BRAKE", [1, 0]),
             pedal("Accelerate", [1, 0], [-60, 60], "#5CB85CB3", "GAS", [1, 0]),
-            pill_button("Exit", [24, -24], "GET OUT"),
+            pill_button("Exit", [24, -24], "GET OUT",
+                        on_click=[hide_driver] + tyre_calls("Drive/PoliceCar", False)),
             pill_button("Siren", [24, -96], "SIREN", "#2F5FA8E6", active=False),
             drive_radar()]}
     car = {"name": "PoliceCar", "prefab": "prefabs/vehicles/PoliceCar.json", "position": [116.5, 0.05, -128],
@@ -437,13 +493,16 @@ def drive():
            "children": [
                {"name": "ExitMark", "position": [-2.2, -0.05, 0.3], "rotation": [0, -90, 0]},
                {"name": "Engine", "components": [{"type": "AudioSource", "enabled": False, "clip": "sounds/engine.wav",
-                                                  "loop": True, "playOnAwake": True, "volume": 0.5}]}]}
+                                                  "loop": True, "playOnAwake": True, "volume": 0.5}]},
+               driver()]}
     board = {"name": "CarDoor", "position": [114, 0, -127.7], "components": [
         {"type": "BoxCollider", "isTrigger": True, "center": [0, 1, 0], "size": [2.4, 2, 3]},
         {"type": "WaitTrigger", "Interacted": True,
          "TriggerEvents": [{"target": "Drive/PoliceCar#CarEnterExit", "call": "CarEnterExit.EnterCar"},
+                           {"target": "Drive/PoliceCar/Driver", "call": "GameObject.SetActive", "arg": True},
                            {"target": "Drive/Lines/Siren", "call": "GameObject.SetActive", "arg": True},
-                           {"target": "Drive/DropOff", "call": "GameObject.SetActive", "arg": True}]},
+                           {"target": "Drive/DropOff", "call": "GameObject.SetActive", "arg": True}]
+         + tyre_calls("Drive/PoliceCar", True)},
         {"type": "GuideTarget", "Objective": "Get in the police car", "ActionLabel": "DRIVE"}]}
     forecourt = {"name": "Forecourt", "children": [
         box("Terminal", [120, 5, 149], [44, 10, 2], "wall_light", collider=True),
@@ -457,9 +516,10 @@ def drive():
         {"type": "WaitTrigger",
          "TriggerEvents": [{"target": "Drive/Lines/Siren", "call": "GameObject.SetActive", "arg": False},
                            {"target": "Drive/Lines/Arrived", "call": "GameObject.SetActive", "arg": True},
-                           {"target": "Drive/Arrived", "call": "GameObject.SetActive", "arg": True}],
+                           {"target": "Drive/Arrived", "call": "GameObject.SetActive", "arg": True}]
+         + tyre_calls("Drive/PoliceCar", False),
          "mideventwait": 1.5,
-         "MidEvent": [{"target": "Drive/PoliceCar#CarEnterExit", "call": "CarEnterExit.ExitCar"}]},
+         "MidEvent": [{"target": "Drive/PoliceCar#CarEnterExit", "call": "CarEnterExit.ExitCar"}, hide_driver]},
         {"type": "GuideTarget", "Objective": "Drive to the airport with the siren on", "BeaconHeight": 3}]}
     home = {"name": "Home", "children": [
         box("House", [104, 3, -128], [8, 6, 10], "building_sand", collider=True),
@@ -479,6 +539,8 @@ def drive():
         {"name": "Doors", "prefab": "prefabs/graybox/Door.json", "position": [120, 0, 147.7], "components": [
             {"type": "Animator", "runtimeAnimatorController": "animators/SlidingDoor.json"},
             {"type": "BoxCollider", "isTrigger": True, "center": [0, 1.1, -2], "size": [3, 2.2, 5]},
+            # The whoosh that the opening and closing doors play through their animation's event.
+            {"type": "AudioSource", "clip": "sounds/whoosh.wav", "volume": 0.7},
             {"type": "DoorAutomatic", "Door": "Drive/Arrived/Doors"}]},
         {"name": "Inside", "position": [120, 1, 146.9], "components": [
             {"type": "BoxCollider", "isTrigger": True, "size": [2.4, 2, 0.8]},
