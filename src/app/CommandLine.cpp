@@ -28,6 +28,8 @@ const char* CommandLine::Usage() {
          "  --screenshot FILE    render one frame to a PNG (with --after S)\n"
          "  --shots DIR          with --walkthrough: write its screenshot steps as PNGs in DIR\n"
          "  --after S            the screenshot shows the frame after S seconds of game time\n"
+         "  --render-scale F     draw the 3D world at F (0.25 to 1) of the window's size, then\n"
+         "                       scale it up; the UI stays sharp (default: the display settings)\n"
          "  --help               show this text\n"
          "exit status: 0 success, 1 a walkthrough expectation failed, 2 bad input or start-up "
          "error\n";
@@ -69,6 +71,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
     } else if (arg == "--after") {
       if (!number(d, true)) return std::nullopt;
       cl.after = d;
+    } else if (arg == "--render-scale") {
+      if (!number(d, true)) return std::nullopt;
+      if (d < 0.25 || d > 1) {
+        error = "option --render-scale needs a number from 0.25 to 1";
+        return std::nullopt;
+      }
+      cl.renderScale = d;
     } else if (arg == "--level") {
       if (!number(d, true)) return std::nullopt;
       if (d != std::floor(d) || d > 9) {

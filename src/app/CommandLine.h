@@ -19,6 +19,7 @@ struct CommandLine {
   std::optional<std::string> shots;  // folder for a walkthrough's screenshot steps
   std::optional<std::string> screenshot;
   std::optional<double> after;
+  std::optional<double> renderScale;  // the 3D world's size as a fraction of the window's
 
   /// Parses argv; on failure returns nullopt and sets `error` to one line.
   static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);

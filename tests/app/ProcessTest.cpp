@@ -59,6 +59,9 @@ TEST_F(ProcessTest, BadInputIsRefusedWithStatusTwoAndOneClearLine) {
       {{"--seconds", "-1"}, "--seconds"},
       {{"--level"}, "--level"},
       {{"--headless", "--scene", "Nope", "--seconds", "1"}, "Nope"},
+      {{"--render-scale", "sharp"}, "--render-scale"},
+      {{"--render-scale", "0.2"}, "from 0.25 to 1"},
+      {{"--render-scale", "1.5"}, "from 0.25 to 1"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

@@ -391,6 +391,9 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
   shadowKey_ = key;
   shadowValid_ = true;
 
+  // The frame goes on into whatever target the caller bound (the window, or a smaller one).
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   // Depth is only written with the depth test on (the UI pass of the last frame turned it off).
@@ -414,7 +417,7 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
     DrawBatch(b.instances, b.mesh->indexCount, b.mesh->vao);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera,

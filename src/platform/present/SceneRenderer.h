@@ -34,7 +34,7 @@ class SceneRenderer {
   ~SceneRenderer();
   /// Compiles the shaders and makes the buffers; false with `error` if the GPU refuses.
   bool Init(Engine& engine, std::string& error);
-  /// Draws the active and surviving scenes into the current framebuffer of `width` × `height`.
+  /// Draws the active and surviving scenes into the bound framebuffer of `width` × `height`.
   void Draw(Engine& engine, int width, int height);
   /// Draw calls issued by the last Draw.
   int drawCalls() const { return drawCalls_; }
