@@ -114,7 +114,8 @@ BENCHMARK(GamePlayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTi
 class QuadPass {
  public:
   bool Init(std::string& error) {
-    if (!program_.Build(GlProgram::kUiVertex, GlProgram::kUiFragment, error)) return false;
+    if (!program_.Build(GlProgram::kUiVertex, GlProgram::kUiFragment, error, "#define TEXTURED\n"))
+      return false;
     Image2D picture;
     picture.width = picture.height = 256;
     picture.rgba.resize(256 * 256 * 4);

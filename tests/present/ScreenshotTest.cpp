@@ -235,6 +235,30 @@ TEST_F(ScreenshotTest, ACamerasFillLightBrightensWhatFacesItWhenTheSunIsBehind) 
   EXPECT_EQ(Faults(), test::Lines{});
 }
 
+// The sun's shadow map covers 50 units around what the camera looks at: a tall box darkens the
+// ground on its far side from the sun, and ground beyond the map's side is lit like open ground,
+// even where a low wall lies across that side of the map.
+TEST_F(ScreenshotTest, ATallBoxShadowsTheGroundAndGroundBeyondTheShadowMapIsLit) {
+  WriteTestAsset("ground.json", R"({"color": "#C0C0C0"})");
+  Show("Shadow", R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 12, -14], "rotation": [40, 0, 0],
+     "components": [{"type": "Camera", "clearFlags": "solid", "backgroundColor": "#202020"}]},
+    {"name": "Sun", "rotation": [60, 180, 0], "components": [{"type": "Light", "shadows": true}]},
+    {"name": "Ground", "position": [0, -0.05, 0], "scale": [200, 0.1, 200],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/ground.json"]}]},
+    {"name": "Post", "position": [0, 1.5, 0], "scale": [1, 3, 1],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/ground.json"]}]},
+    {"name": "Wall", "position": [25, 1, 30], "scale": [4, 2, 60],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/ground.json"]}]}]})");
+  const Color open = At(ScreenOf({3, 0, -1.5f}));
+  const Color shaded = At(ScreenOf({0, 0, -1.5f}));
+  const Color far = At(ScreenOf({38, 0, 26}));  // beyond the wall, where no shadow falls
+  EXPECT_GT(open.r, 0.3f) << Keep("shadow");
+  EXPECT_LT(shaded.r, open.r * 0.8f) << "the post's shadow " << Keep("shadow");
+  EXPECT_NEAR(far.r, open.r, 0.06f) << "beyond the map " << Keep("shadow");
+  EXPECT_EQ(Faults(), test::Lines{});
+}
+
 TEST_F(ScreenshotTest, ASkinnedModelIsDrawnInItsAnimatorsPose) {
   // The two-joint bar (tests/fixtures/models), turned to face the camera, plays its clip to the
   // end: its lower half has moved one unit aside and its upper half lies level.
