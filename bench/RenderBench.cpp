@@ -9,6 +9,7 @@
 #include <GLES3/gl3.h>
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
+#include <time.h>
 
 #include <algorithm>
 #include <chrono>
@@ -107,7 +108,10 @@ BENCHMARK(GamePlayFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTi
 // 2.5). Frames and quad passes alternate in one run, so a busy machine slows both alike. The
 // argument is the render scale in percent (the 3D drawn at that fraction of the window, then
 // scaled up; the UI at full size). Counters: medians of the frame and of the quad pass in
-// milliseconds, their ratio and the frames a second the median frame allows. For two cores:
+// milliseconds, their ratio and the frames a second the median frame allows; cpu_ms is the
+// processor time of a frame summed over all the process's threads (the game's and the software
+// renderer's), which a busy machine does not inflate: two free cores draw a frame in at least
+// half of it. For two cores:
 //   taskset -c 0,1 bench_RenderBench --benchmark_filter=FrameAgainstQuad
 
 // One full-screen quad sampling a 256x256 picture, through the UI's shader.
@@ -196,12 +200,19 @@ void FrameAgainstQuad(benchmark::State& state) {
   presenter->Finish();
   using Clock = std::chrono::steady_clock;
   auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
-  std::vector<double> frames, quads;
+  auto cpuMs = [] {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+  };
+  std::vector<double> frames, quads, cpu;
   for (auto _ : state) {
+    const double c0 = cpuMs();
     const Clock::time_point t0 = Clock::now();
     engine.Step(1.0 / 60.0);
     presenter->Finish();
     const Clock::time_point t1 = Clock::now();
+    cpu.push_back(cpuMs() - c0);
     quad.Draw(1280, 720);
     presenter->Finish();
     const Clock::time_point t2 = Clock::now();
@@ -214,6 +225,7 @@ void FrameAgainstQuad(benchmark::State& state) {
   state.counters["quad_ms"] = pass;
   state.counters["frame_per_quad"] = pass > 0 ? frame / pass : 0;
   state.counters["fps"] = frame > 0 ? 1000.0 / frame : 0;
+  state.counters["cpu_ms"] = Median(cpu);
   state.counters["draw_calls"] = presenter->drawCalls();
   state.counters["real_gameplay_scene"] = real ? 1 : 0;
   state.SetLabel("render scale " + std::to_string(state.range(0)) + "%");
