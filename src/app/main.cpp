@@ -73,23 +73,24 @@ int Validate(const std::filesystem::path& assets) {
 // and drawn at full size.
 float RenderScale(const cp::CommandLine& cl, cp::Engine& engine) {
   if (cl.renderScale) return static_cast<float>(*cl.renderScale);
+  static bool said = false;  // screenshots of a walkthrough ask again for each picture
+  auto fullSize = [](const std::string& why) {
+    if (!said) cp::Debug::Log("Render: " + why + "; the world is drawn at full size");
+    said = true;
+    return 1.0f;
+  };
   std::string error;
   const nlohmann::json* display = engine.Assets().Settings("display", error);
-  if (!display) {
-    if (std::filesystem::exists(engine.Assets().Root() / "settings/display.json"))
-      cp::Debug::Log("Render: " + error + "; the world is drawn at full size");
-    return 1.0f;
-  }
+  if (!display)
+    return std::filesystem::exists(engine.Assets().Root() / "settings/display.json")
+               ? fullSize(error)
+               : 1.0f;
   const auto it = display->find("renderScale");
   if (it == display->end()) return 1.0f;
   if (!it->is_number() || it->get<double>() < cp::Presenter::kMinRenderScale ||
-      it->get<double>() > 1) {
-    cp::Debug::Log(
-        "Render: renderScale in settings/display.json must be a number from 0.25 to 1, "
-        "not " +
-        it->dump() + "; the world is drawn at full size");
-    return 1.0f;
-  }
+      it->get<double>() > 1)
+    return fullSize("renderScale in settings/display.json must be a number from 0.25 to 1, not " +
+                    it->dump());
   return it->get<float>();
 }
 

@@ -119,7 +119,8 @@ TEST_F(ScreenshotCommandTest, TheRenderScaleComesFromTheCommandLineOrTheDisplayS
                    std::vector<std::string> extra) {
     const fs::path script = dir_.Path() / (name + ".json"), shots = dir_.Path() / name;
     std::ofstream(script) << R"({"level": 0, "settings": )" << settings
-                          << R"(, "steps": [{"wait": 1}, {"screenshot": "level"}]})";
+                          << R"(, "steps": [{"wait": 1}, {"screenshot": "level"},
+      {"screenshot": "again"}]})";
     std::vector<std::string> args = {"--headless", "--walkthrough", script.string(), "--shots",
                                      shots.string()};
     args.insert(args.end(), extra.begin(), extra.end());
@@ -151,6 +152,7 @@ TEST_F(ScreenshotCommandTest, TheRenderScaleComesFromTheCommandLineOrTheDisplayS
   // A value the file cannot mean is said, and the world drawn at full size.
   const auto [bad, badLog] = shoot("bad", R"({"display": {"renderScale": "small"}})", {});
   EXPECT_NE(badLog.find("renderScale"), std::string::npos) << badLog;
+  EXPECT_EQ(badLog.find("renderScale"), badLog.rfind("renderScale")) << "said once: " << badLog;
   EXPECT_EQ(bad.rgba, full.rgba);
   EXPECT_EQ(fullLog.find("renderScale"), std::string::npos) << fullLog;
 }
