@@ -36,6 +36,8 @@ const char* CommandLine::Usage() {
          "  --soak SEED          play random input across every menu and level for --seconds S\n"
          "                       (default 60) of game time (needs --data-dir); exit 1 if the\n"
          "                       game logged a fault\n"
+         "  --render-scale F     draw the 3D world at F (0.25 to 1) of the window's size, then\n"
+         "                       scale it up; the UI stays sharp (default: the display settings)\n"
          "  --help               show this text\n"
          "exit status: 0 success, 1 a walkthrough expectation failed, 2 bad input or start-up "
          "error, 128 + N stopped by signal N (SIGTERM, SIGINT; the progress is saved)\n";
@@ -84,6 +86,13 @@ std::optional<CommandLine> CommandLine::Parse(int argc, char** argv, std::string
         return std::nullopt;
       }
       cl.soak = static_cast<uint64_t>(d);
+    } else if (arg == "--render-scale") {
+      if (!number(d, true)) return std::nullopt;
+      if (d < 0.25 || d > 1) {
+        error = "option --render-scale needs a number from 0.25 to 1";
+        return std::nullopt;
+      }
+      cl.renderScale = d;
     } else if (arg == "--level") {
       if (!number(d, true)) return std::nullopt;
       if (d != std::floor(d) || d >= kLevelCount) {

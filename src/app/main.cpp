@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <nlohmann/json.hpp>
 #include <thread>
 
 #include "action/HealthSteps.h"
@@ -24,6 +25,7 @@
 #include "platform/present/Presenter.h"
 #include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/storage/AssetDatabase.h"
 #include "platform/storage/DataDir.h"
 #include "platform/storage/PrefStore.h"
 #include "tooling/SoakBot.h"
@@ -91,6 +93,32 @@ int Validate(const std::filesystem::path& assets) {
             << " scene and prefab file(s) and the pictures, models and sounds they use: no "
                "errors\n";
   return 0;
+}
+
+// How large the 3D world is drawn, as a fraction of the window: --render-scale, else
+// "renderScale" in settings/display.json, else full size. A bad value in the file is said once
+// and drawn at full size.
+float RenderScale(const cp::CommandLine& cl, cp::Engine& engine) {
+  if (cl.renderScale) return static_cast<float>(*cl.renderScale);
+  static bool said = false;  // screenshots of a walkthrough ask again for each picture
+  auto fullSize = [](const std::string& why) {
+    if (!said) cp::Debug::Log("Render: " + why + "; the world is drawn at full size");
+    said = true;
+    return 1.0f;
+  };
+  std::string error;
+  const nlohmann::json* display = engine.Assets().Settings("display", error);
+  if (!display)
+    return std::filesystem::exists(engine.Assets().Root() / "settings/display.json")
+               ? fullSize(error)
+               : 1.0f;
+  const auto it = display->find("renderScale");
+  if (it == display->end()) return 1.0f;
+  if (!it->is_number() || it->get<double>() < cp::Presenter::kMinRenderScale ||
+      it->get<double>() > 1)
+    return fullSize("renderScale in settings/display.json must be a number from 0.25 to 1, not " +
+                    it->dump());
+  return it->get<float>();
 }
 
 // Steps at the fixed rate until `after` seconds have passed, then renders the next frame and
@@ -221,6 +249,8 @@ int main(int argc, char** argv) {
       if (!shooter) return Fail("cannot render screenshots: " + error);
       driver.takeScreenshot = [&](const std::string& name, std::string& why) {
         const std::filesystem::path file = std::filesystem::path(*cl.shots) / (name + ".png");
+        // The walkthrough's own settings are in place by now.
+        shooter->SetRenderScale(RenderScale(cl, engine));
         shooter->Draw();
         if (!shooter->SaveScreenshot(file, why)) return false;
         std::cout << "screenshot: " << cp::Debug::Escape(file.string()) << std::endl;
@@ -246,6 +276,7 @@ int main(int argc, char** argv) {
     cp::Presenter::Options options;
     options.hidden = options.offscreen = cl.screenshot.has_value();
     options.vsync = options.audio = !cl.screenshot;
+    options.renderScale = RenderScale(cl, engine);
     presenter = cp::Presenter::Open(engine, options, error);
     if (!presenter && cl.screenshot) return Fail("cannot render a screenshot: " + error);
     if (!presenter)

@@ -62,6 +62,9 @@ TEST_F(ProcessTest, BadInputIsRefusedWithStatusTwoAndOneClearLine) {
       {{"--stop-at-frame", "0"}, "--stop-at-frame"},
       {{"--stop-at-frame", "2.5"}, "--stop-at-frame"},
       {{"--stop-at-frame"}, "--stop-at-frame"},
+      {{"--render-scale", "sharp"}, "--render-scale"},
+      {{"--render-scale", "0.2"}, "from 0.25 to 1"},
+      {{"--render-scale", "1.5"}, "from 0.25 to 1"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;

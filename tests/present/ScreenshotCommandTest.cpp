@@ -111,6 +111,52 @@ TEST_F(ScreenshotCommandTest, AWalkthroughWritesItsScreenshotStepsIntoTheShotsFo
   EXPECT_NE(alone.err.find("--shots only applies to --walkthrough"), std::string::npos);
 }
 
+// The render scale comes from --render-scale, else from settings/display.json (here through the
+// walkthrough's settings); the picture of the first level stays the window's size, the world in
+// it drawn smaller.
+TEST_F(ScreenshotCommandTest, TheRenderScaleComesFromTheCommandLineOrTheDisplaySettings) {
+  auto shoot = [&](const std::string& name, const std::string& settings,
+                   std::vector<std::string> extra) {
+    const fs::path script = dir_.Path() / (name + ".json"), shots = dir_.Path() / name;
+    std::ofstream(script) << R"({"level": 0, "settings": )" << settings
+                          << R"(, "steps": [{"wait": 1}, {"screenshot": "level"},
+      {"screenshot": "again"}]})";
+    std::vector<std::string> args = {"--headless", "--walkthrough", script.string(), "--shots",
+                                     shots.string()};
+    args.insert(args.end(), extra.begin(), extra.end());
+    const Outcome o = Game(args);
+    Image2D image;
+    std::string error;
+    const bool unrendered = o.err.find("cannot render screenshots") != std::string::npos;
+    if (!unrendered && (o.status != 0 || !Image2D::LoadPng(shots / "level.png", image, error)))
+      ADD_FAILURE() << name << ": " << o.out << o.err << error;
+    return std::make_pair(image, o.err);
+  };
+  const auto [full, fullLog] = shoot("full", "{}", {});
+  if (fullLog.find("cannot render screenshots") != std::string::npos)
+    GTEST_SKIP() << "no offscreen rendering on this machine: " << fullLog;
+  const auto [byOption, optionLog] = shoot("option", "{}", {"--render-scale", "0.5"});
+  const auto [bySettings, settingsLog] =
+      shoot("settings", R"({"display": {"renderScale": 0.5}})", {});
+  // The option wins over the file.
+  const auto [both, bothLog] =
+      shoot("both", R"({"display": {"renderScale": 1}})", {"--render-scale", "0.5"});
+  for (const Image2D* image : {&full, &byOption, &bySettings, &both}) {
+    EXPECT_EQ(image->width, 1280);
+    EXPECT_EQ(image->height, 720);
+  }
+  EXPECT_NE(byOption.rgba, full.rgba) << "the world is drawn at half size";
+  EXPECT_EQ(bySettings.rgba, byOption.rgba);
+  EXPECT_EQ(both.rgba, byOption.rgba);
+
+  // A value the file cannot mean is said, and the world drawn at full size.
+  const auto [bad, badLog] = shoot("bad", R"({"display": {"renderScale": "small"}})", {});
+  EXPECT_NE(badLog.find("renderScale"), std::string::npos) << badLog;
+  EXPECT_EQ(badLog.find("renderScale"), badLog.rfind("renderScale")) << "said once: " << badLog;
+  EXPECT_EQ(bad.rgba, full.rgba);
+  EXPECT_EQ(fullLog.find("renderScale"), std::string::npos) << fullLog;
+}
+
 TEST_F(ScreenshotCommandTest, ProblemsAreOneClearLineAndStatusTwo) {
   const Outcome unwritable = Game({"--screenshot", (dir_.Path() / "no/such/dir/x.png").string()});
   if (unwritable.err.find("cannot render a screenshot") != std::string::npos)

@@ -235,6 +235,30 @@ TEST_F(ScreenshotTest, ACamerasFillLightBrightensWhatFacesItWhenTheSunIsBehind) 
   EXPECT_EQ(Faults(), test::Lines{});
 }
 
+// The sun's shadow map covers 50 units around what the camera looks at: a tall box darkens the
+// ground on its far side from the sun, and ground beyond the map's side is lit like open ground,
+// even where a low wall lies across that side of the map.
+TEST_F(ScreenshotTest, ATallBoxShadowsTheGroundAndGroundBeyondTheShadowMapIsLit) {
+  WriteTestAsset("ground.json", R"({"color": "#C0C0C0"})");
+  Show("Shadow", R"({"objects": [
+    {"name": "Camera", "tag": "MainCamera", "position": [0, 12, -14], "rotation": [40, 0, 0],
+     "components": [{"type": "Camera", "clearFlags": "solid", "backgroundColor": "#202020"}]},
+    {"name": "Sun", "rotation": [60, 180, 0], "components": [{"type": "Light", "shadows": true}]},
+    {"name": "Ground", "position": [0, -0.05, 0], "scale": [200, 0.1, 200],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/ground.json"]}]},
+    {"name": "Post", "position": [0, 1.5, 0], "scale": [1, 3, 1],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/ground.json"]}]},
+    {"name": "Wall", "position": [25, 1, 30], "scale": [4, 2, 60],
+     "components": [{"type": "MeshRenderer", "mesh": "box", "materials": ["test/ground.json"]}]}]})");
+  const Color open = At(ScreenOf({3, 0, -1.5f}));
+  const Color shaded = At(ScreenOf({0, 0, -1.5f}));
+  const Color far = At(ScreenOf({38, 0, 26}));  // beyond the wall, where no shadow falls
+  EXPECT_GT(open.r, 0.3f) << Keep("shadow");
+  EXPECT_LT(shaded.r, open.r * 0.8f) << "the post's shadow " << Keep("shadow");
+  EXPECT_NEAR(far.r, open.r, 0.06f) << "beyond the map " << Keep("shadow");
+  EXPECT_EQ(Faults(), test::Lines{});
+}
+
 TEST_F(ScreenshotTest, ASkinnedModelIsDrawnInItsAnimatorsPose) {
   // The two-joint bar (tests/fixtures/models), turned to face the camera, plays its clip to the
   // end: its lower half has moved one unit aside and its upper half lies level.
@@ -348,6 +372,72 @@ TEST_F(ScreenshotTest, AModelOnTheSameRigIsPosedByAnAnimatorThatNamesAnother) {
     image_ = presenter_->ReadPixels();
     const bool moved = !Near(At(ScreenOf({1, 0.3f, 0})), kBackdrop, 0.02f);
     EXPECT_EQ(moved, c.posed) << "the lower half moved aside " << Keep("same-rig");
+  }
+}
+
+// Below render scale 1 the world is drawn into a smaller picture and stretched over the whole
+// window; the UI is drawn at the window's own size, its edges as sharp as at full scale.
+TEST_F(ScreenshotTest, AtHalfRenderScaleTheWorldFillsTheWindowAndTheUiStaysSharp) {
+  WriteTestAsset("red.json", R"({"color": "#FF0000"})");
+  const std::string scene = std::string(R"({"objects": [)") + kStage + R"(,
+    {"name": "RedBox", "position": [-2, 0, 0], "components": [{"type": "MeshRenderer", "mesh": "box",
+      "materials": ["test/red.json"]}]},
+    {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "referenceResolution": [1280, 720]}],
+     "children": [{"name": "Panel", "components": [
+       {"type": "RectTransform", "anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-40, -40], "sizeDelta": [300, 200]},
+       {"type": "Image", "color": "#FFFFFF"}]}]}]})";
+  auto reddish = [&](const Rect& r) {
+    int n = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.yMax()); ++y)
+      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.xMax()); ++x) {
+        const Color c = At({static_cast<float>(x), static_cast<float>(y)});
+        n += c.r > 0.3f && c.g < 0.2f && c.b < 0.2f ? 1 : 0;
+      }
+    return n;
+  };
+  const Rect window{0, 0, kWidth, kHeight};
+  // The first frame is drawn at half scale, so nothing of a full-size frame is left behind.
+  presenter_->SetRenderScale(0.5f);
+  Show("Scaled", scene);
+  const Rect panel = RectOf("Canvas/Panel");
+  ASSERT_NEAR(panel.width, 150, 0.5f);
+  const int redHalf = reddish(window);
+  EXPECT_GT(At(ScreenOf({-2, 0, 0})).r, 0.45f) << Keep("half-scale");
+  for (Vec2 corner :
+       {Vec2{2, 2}, Vec2{kWidth - 3, 2}, Vec2{2, kHeight - 3}, Vec2{kWidth - 3, kHeight - 3}})
+    EXPECT_TRUE(Near(At(corner), kBackdrop, 0.02f)) << "the world fills the window at " << corner.x
+                                                    << "," << corner.y << " " << Keep("half-scale");
+  const Rect inside{panel.x, panel.y, panel.width, panel.height};
+  EXPECT_EQ(CountNear(inside, {1, 1, 1, 1}, 0.01f), static_cast<int>(panel.width * panel.height))
+      << Keep("half-scale");
+  for (Vec2 outside : {Vec2{panel.x - 1, panel.y + 50}, Vec2{panel.xMax(), panel.y + 50},
+                       Vec2{panel.x + 50, panel.y - 1}, Vec2{panel.x + 50, panel.yMax()}})
+    EXPECT_TRUE(Near(At(outside), kBackdrop, 0.02f)) << "a sharp edge " << Keep("half-scale");
+
+  // At full scale the box covers about the same pixels.
+  presenter_->SetRenderScale(1);
+  Frame();
+  image_ = presenter_->ReadPixels();
+  const int redFull = reddish(window);
+  ASSERT_GT(redFull, 1000) << Keep("full-scale");
+  EXPECT_NEAR(redHalf, redFull, redFull * 0.08) << Keep("full-scale");
+}
+
+TEST_F(ScreenshotTest, TheRenderScaleStaysBetweenAQuarterAndFullSize) {
+  struct Case {
+    float asked, kept;
+    int width, height;  // of the world's picture in the 640x360 window
+  };
+  const Case cases[] = {{0.5f, 0.5f, 320, 180}, {0.75f, 0.75f, 480, 270},
+                        {0.1f, 0.25f, 160, 90}, {-1, 0.25f, 160, 90},
+                        {2, 1, 640, 360},       {std::nanf(""), 1, 640, 360}};
+  for (const Case& c : cases) {
+    presenter_->SetRenderScale(c.asked);
+    EXPECT_EQ(presenter_->renderScale(), c.kept) << c.asked;
+    int w = 0, h = 0;
+    presenter_->SceneSize(w, h);
+    EXPECT_EQ(w, c.width) << c.asked;
+    EXPECT_EQ(h, c.height) << c.asked;
   }
 }
 

@@ -73,7 +73,9 @@ int GlProgram::Uniform(const char* name) const { return glGetUniformLocation(id_
 // Lit surfaces, drawn instanced: each instance brings its model matrix and colour. The light is
 // worked out per vertex (our meshes are flat-faced or smooth primitives, where that looks the
 // same) and only the shadow per pixel, which keeps software rendering fast. Variants: UNLIT
-// (signs, screens, placeholders) and SHADOWS (the surface shows the shadow map).
+// (signs, screens, placeholders), SHADOWS (the surface shows the shadow map) and TEXTURED (the
+// surface has a picture; without one the instance colour is the surface, and no picture is
+// sampled, which a software renderer pays for on every pixel).
 const char* const GlProgram::kLitVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -98,7 +100,9 @@ uniform vec3 uFillDir;
 uniform vec3 uFillColor;
 uniform vec3 uCameraPos;
 uniform vec2 uFog;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
 out float vDiffuse;
 out vec3 vAmbient;
@@ -128,18 +132,24 @@ void main() {
   vAmbient += uFillColor * max(dot(n, -uFillDir), 0.0);
   float fog = clamp((length(world.xyz - uCameraPos) - uFog.x) / max(uFog.y - uFog.x, 0.001), 0.0, 1.0);
   vFog = fog * fog;
+#ifdef TEXTURED
   vUv = aUv * uTiling;
+#endif
   vColor = iColor;
 #ifdef SHADOWS
+  // The offset keeps lit faces from shadowing themselves.
   vec4 l = uLightViewProj * world;
-  vShadowPos = l.xyz / l.w * 0.5 + 0.5;
+  vShadowPos = l.xyz / l.w * 0.5 + 0.5 - vec3(0.0, 0.0, 0.002);
 #endif
   gl_Position = uViewProj * world;
 }
 )";
 
 const char* const GlProgram::kLitFragment = R"(
+#ifdef TEXTURED
 in vec2 vUv;
+uniform sampler2D uTex;
+#endif
 in vec4 vColor;
 in float vDiffuse;
 in vec3 vAmbient;
@@ -149,22 +159,26 @@ in vec3 vShadowPos;
 uniform sampler2DShadow uShadow;
 uniform float uShadowStrength;
 #endif
-uniform sampler2D uTex;
 uniform vec3 uLightColor;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   vec4 base = texture(uTex, vUv) * vColor;
+#else
+  vec4 base = vColor;
+#endif
 #ifdef UNLIT
   vec3 color = base.rgb;
 #else
   float light = vDiffuse;
 #ifdef SHADOWS
-  // One filtered tap (the hardware compares four texels); outside the map counts as lit.
+  // One filtered tap (the hardware compares four texels). The map's outermost texels stay at
+  // the far plane, so a point beyond its sides is lit without a test here; one beyond its far
+  // end is lit by comparing nothing nearer than the near plane.
   vec3 p = vShadowPos;
-  float inside = step(0.0, p.x) * step(p.x, 1.0) * step(0.0, p.y) * step(p.y, 1.0) * step(p.z, 1.0);
-  float lit = texture(uShadow, vec3(p.xy, p.z - 0.002));
-  light *= mix(1.0, mix(1.0, lit, inside), uShadowStrength);
+  float lit = texture(uShadow, vec3(p.xy, p.z > 0.998 ? 0.0 : p.z));
+  light *= mix(1.0, lit, uShadowStrength);
 #endif
   vec3 color = base.rgb * (vAmbient + uLightColor * light);
 #endif
@@ -272,13 +286,21 @@ void main() {
 }
 )";
 
+// TEXTURED: the colour tints a picture; without it the colour is drawn as it is (plain panels,
+// the dimming behind a window), sampling nothing.
 const char* const GlProgram::kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColor;
+#ifdef TEXTURED
 uniform sampler2D uTex;
+#endif
 out vec4 fragColor;
 void main() {
+#ifdef TEXTURED
   fragColor = texture(uTex, vUv) * vColor;
+#else
+  fragColor = vColor;
+#endif
 }
 )";
 

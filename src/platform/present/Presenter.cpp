@@ -3,7 +3,9 @@
 #include <GLES3/gl3.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -33,6 +35,10 @@ struct Presenter::Impl {
   std::unique_ptr<UiRenderer> ui;
   std::unique_ptr<TextRenderer> text;
   int width = 0, height = 0;  // drawable pixels
+  // The target the world is drawn into below render scale 1: colour and depth of its size.
+  unsigned sceneFbo = 0, sceneColor = 0, sceneDepth = 0;
+  int sceneWidth = 0, sceneHeight = 0;
+  bool sceneTargetFailed = false;  // said once; the world is then drawn at full size
   bool mouseDown = false;
   std::map<SDL_FingerID, int> fingers;  // SDL's finger ids to the event system's pointer ids
 
@@ -41,10 +47,45 @@ struct Presenter::Impl {
     text.reset();
     ui.reset();
     scene.reset();
+    FreeSceneTarget();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
+
+  void FreeSceneTarget() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (sceneColor) glDeleteRenderbuffers(1, &sceneColor);
+    if (sceneDepth) glDeleteRenderbuffers(1, &sceneDepth);
+    sceneFbo = sceneColor = sceneDepth = 0;
+    sceneWidth = sceneHeight = 0;
+  }
+
+  // A colour and depth target of `w` × `h` for the world; false when the GPU refuses one.
+  bool SceneTarget(int w, int h) {
+    if (sceneFbo && sceneWidth == w && sceneHeight == h) return true;
+    FreeSceneTarget();
+    glGenRenderbuffers(1, &sceneColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColor);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glGenRenderbuffers(1, &sceneDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glGenFramebuffers(1, &sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!complete) {
+      FreeSceneTarget();
+      return false;
+    }
+    sceneWidth = w;
+    sceneHeight = h;
+    return true;
   }
 
   int FingerId(SDL_FingerID id, bool create) {
@@ -153,6 +194,7 @@ std::unique_ptr<Presenter> Presenter::Open(Engine& engine, const Options& option
   SDL_GL_MakeCurrent(im.window, im.context);
   SDL_GL_SetSwapInterval(options.vsync ? 1 : 0);
   p->drawEachFrame_ = options.drawEachFrame;
+  p->SetRenderScale(options.renderScale);
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   if (!version || std::string(version).find("OpenGL ES 3") == std::string::npos) {
     error = std::string("the GL context is not OpenGL ES 3 (") + (version ? version : "none") + ")";
@@ -317,10 +359,50 @@ void Presenter::Render() {
   if (drawEachFrame_) Draw();
 }
 
+void Presenter::SetRenderScale(float scale) {
+  // NaN compares false both ways and becomes full size.
+  renderScale_ = scale >= kMinRenderScale  ? std::min(scale, 1.0f)
+                 : scale < kMinRenderScale ? kMinRenderScale
+                                           : 1.0f;
+}
+
+void Presenter::SceneSize(int& width, int& height) const {
+  auto scaled = [&](int size) {
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(size) * renderScale_)), 1,
+                      size);
+  };
+  width = scaled(impl_->width);
+  height = scaled(impl_->height);
+}
+
+// The world drawn into its own smaller target, then stretched over the window with filtering.
+void Presenter::DrawScaledScene(int width, int height) {
+  Impl& im = *impl_;
+  if (!im.SceneTarget(width, height)) {
+    if (!im.sceneTargetFailed)
+      Debug::Log("Render: no offscreen target of " + std::to_string(width) + "x" +
+                 std::to_string(height) + "; the world is drawn at full size");
+    im.sceneTargetFailed = true;
+    im.scene->Draw(engine_, im.width, im.height);
+    return;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, im.sceneFbo);
+  im.scene->Draw(engine_, width, height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, im.sceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width, height, 0, 0, im.width, im.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 void Presenter::Draw() {
   Impl& im = *impl_;
   HandleResize();
-  im.scene->Draw(engine_, im.width, im.height);
+  int sceneWidth = 0, sceneHeight = 0;
+  SceneSize(sceneWidth, sceneHeight);
+  if (sceneWidth < im.width || sceneHeight < im.height)
+    DrawScaledScene(sceneWidth, sceneHeight);
+  else
+    im.scene->Draw(engine_, im.width, im.height);
   im.ui->Draw(UiDrawList::Collect(), im.scene->Cache(), *im.text, im.width, im.height);
   im.text->EndFrame();
   drawCalls_ = im.scene->drawCalls() + im.ui->drawCalls();

@@ -2,7 +2,10 @@
 // The window layer of a running engine: an SDL2 window with an OpenGL ES 3.0 context, the 3D and
 // UI renderers, the SDL2_mixer sound backend, and the way from the window's events to the
 // engine. Open() plugs it into the engine as a service: every Step ends with Render(), which
-// draws the frame; the caller shows it with Swap(). Pump() hands the window's events on: mouse,
+// draws the frame; the caller shows it with Swap(). The 3D world may be drawn at a fraction of the
+// window's size (the render scale) and scaled up to fill it, which makes a frame on a software
+// renderer several times cheaper; the UI is always drawn at the window's own size, so text stays
+// sharp. Pump() hands the window's events on: mouse,
 // fingers and keys to the UI event system (the same path the walkthrough driver uses), the
 // app's pause and resume to the caller, after the preference store has been written.
 //
@@ -31,7 +34,10 @@ class Presenter final : public EngineService {
     bool vsync = true;
     bool audio = true;          // open the sound device (silent when there is none)
     bool drawEachFrame = true;  // false: frames are drawn only by Draw() (screenshots on demand)
+    float renderScale = 1.0f;   // the 3D world's size as a fraction of the window's
   };
+  /// The smallest render scale (a quarter of the window's width and height).
+  static constexpr float kMinRenderScale = 0.25f;
   struct Events {
     bool quit = false;     // the window was closed
     bool paused = false;   // the app went to the background (the store has been written)
@@ -68,6 +74,11 @@ class Presenter final : public EngineService {
   std::string RendererName() const;
   /// True when sound goes to a real mixer (false: the silent backend).
   bool hasSound() const { return mixer_ != nullptr; }
+  /// Sets the render scale, clamped to [kMinRenderScale, 1]; 1 draws the world at full size.
+  void SetRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
+  /// The size the 3D world is drawn at (the window's size at render scale 1).
+  void SceneSize(int& width, int& height) const;
   /// Resizes the window (and the screen the UI lays out on).
   void Resize(int width, int height);
   /// True while the system delivers typed text (on a phone: the on-screen keyboard is up).
@@ -87,12 +98,14 @@ class Presenter final : public EngineService {
   explicit Presenter(Engine& engine);
   void HandleResize();
   void FollowTextFocus();
+  void DrawScaledScene(int width, int height);
   Engine& engine_;
   std::unique_ptr<Impl> impl_;
   class MixerAudioBackend* mixer_ = nullptr;
   bool paused_ = false;
   bool textFocus_ = false;  // an input field was selected at the last pump
   bool drawEachFrame_ = true;
+  float renderScale_ = 1.0f;
   int drawCalls_ = 0;
 };
 

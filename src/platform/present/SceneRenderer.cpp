@@ -100,15 +100,16 @@ SceneRenderer::~SceneRenderer() {
 }
 
 bool SceneRenderer::Init(Engine& engine, std::string& error) {
-  const char* defines[kVariants * 2] = {"",
-                                        "#define SHADOWS\n",
-                                        "#define UNLIT\n",
-                                        "#define SKINNED\n",
-                                        "#define SKINNED\n#define SHADOWS\n",
-                                        "#define SKINNED\n#define UNLIT\n"};
-  for (int v = 0; v < kVariants * 2; ++v) {
-    surfaces_[v] = std::make_unique<GlProgram>();
-    if (!surfaces_[v]->Build(GlProgram::kLitVertex, GlProgram::kLitFragment, error, defines[v]))
+  for (int bits = 0; bits < kSurfaces; ++bits) {
+    if ((bits & kShadowed) && (bits & kUnlit)) continue;
+    std::string defines;
+    if (bits & kSkinned) defines += "#define SKINNED\n";
+    if (bits & kShadowed) defines += "#define SHADOWS\n";
+    if (bits & kUnlit) defines += "#define UNLIT\n";
+    if (bits & kTextured) defines += "#define TEXTURED\n";
+    surfaces_[bits] = std::make_unique<GlProgram>();
+    if (!surfaces_[bits]->Build(GlProgram::kLitVertex, GlProgram::kLitFragment, error,
+                                defines.c_str()))
       return false;
   }
   shadowSkinned_ = std::make_unique<GlProgram>();
@@ -391,6 +392,9 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
   shadowKey_ = key;
   shadowValid_ = true;
 
+  // The frame goes on into whatever target the caller bound (the window, or a smaller one).
+  GLint target = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, shadowSize_, shadowSize_);
   // Depth is only written with the depth test on (the UI pass of the last frame turned it off).
@@ -399,6 +403,10 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glClear(GL_DEPTH_BUFFER_BIT);
+  // The outermost texels keep the far plane: what lies beyond the map's sides samples them and
+  // is lit, without a test in every pixel of the surfaces.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, shadowSize_ - 2, shadowSize_ - 2);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.0f, 4.0f);
   for (GlProgram* p : {shadow_.get(), shadowSkinned_.get()}) {
@@ -414,7 +422,8 @@ void SceneRenderer::DrawShadows(const Camera& camera, Vec3 lightDir) {
     DrawBatch(b.instances, b.mesh->indexCount, b.mesh->vao);
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(target));
 }
 
 void SceneRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera,
@@ -476,8 +485,9 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
   const Vec3 eye = camera.transform().position();
   const Vec3 fillDir = camera.transform().rotation().Rotate({0, 0, 1});
   const Color fill = camera.fillLight;
-  for (int v = 0; v < kVariants * 2; ++v) {
-    GlProgram& p = Surface(v);
+  for (int bits = 0; bits < kSurfaces; ++bits) {
+    if (!surfaces_[bits]) continue;
+    GlProgram& p = Surface(bits);
     p.Use();
     glUniformMatrix4fv(p.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniformMatrix4fv(p.Uniform("uLightViewProj"), 1, GL_FALSE, lightViewProj_.m);
@@ -511,8 +521,8 @@ void SceneRenderer::DrawCamera(const Camera& camera, int width, int height, Vec3
     }
     const int variant = (m.unlit                          ? kUnlit
                          : shadowsOn_ && m.receiveShadows ? kShadowed
-                                                          : kLit) +
-                        (m.joints ? kVariants : 0);
+                                                          : 0) |
+                        (m.joints ? kSkinned : 0) | (m.texture != cache_->White() ? kTextured : 0);
     if (variant != current) {
       Surface(variant).Use();
       current = variant;

@@ -34,7 +34,7 @@ class SceneRenderer {
   ~SceneRenderer();
   /// Compiles the shaders and makes the buffers; false with `error` if the GPU refuses.
   bool Init(Engine& engine, std::string& error);
-  /// Draws the active and surviving scenes into the current framebuffer of `width` × `height`.
+  /// Draws the active and surviving scenes into the bound framebuffer of `width` × `height`.
   void Draw(Engine& engine, int width, int height);
   /// Draw calls issued by the last Draw.
   int drawCalls() const { return drawCalls_; }
@@ -57,11 +57,11 @@ class SceneRenderer {
   void DrawParticles(const ParticleSystem& ps, const Camera& camera, const Matrix4x4& viewProj);
 
   std::unique_ptr<GpuCache> cache_;
-  // Surface programs: lit without shadows, lit with shadows, unlit.
-  enum Variant { kLit, kShadowed, kUnlit, kVariants };
-  // Each comes twice: for rigid meshes, then (at variant + kVariants) skinned ones.
-  GlProgram& Surface(int variant) { return *surfaces_[variant]; }
-  std::unique_ptr<GlProgram> surfaces_[kVariants * 2];
+  // Surface programs, by what the surface needs: skinning, the shadow map, light (or none) and
+  // a picture. Unlit surfaces show no shadow, so that pair of bits has no program.
+  enum SurfaceBits { kSkinned = 1, kShadowed = 2, kUnlit = 4, kTextured = 8, kSurfaces = 16 };
+  GlProgram& Surface(int bits) { return *surfaces_[bits]; }
+  std::unique_ptr<GlProgram> surfaces_[kSurfaces];
   std::unique_ptr<GlProgram> shadow_, shadowSkinned_, sky_, particle_;
   unsigned instanceBuffer_ = 0;
   unsigned particleVao_ = 0, particleCorners_ = 0, particleInstances_ = 0;

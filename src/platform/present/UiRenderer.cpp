@@ -23,7 +23,10 @@ UiRenderer::~UiRenderer() {
 
 bool UiRenderer::Init(std::string& error) {
   program_ = std::make_unique<GlProgram>();
-  if (!program_->Build(GlProgram::kUiVertex, GlProgram::kUiFragment, error)) return false;
+  plain_ = std::make_unique<GlProgram>();
+  if (!program_->Build(GlProgram::kUiVertex, GlProgram::kUiFragment, error, "#define TEXTURED\n") ||
+      !plain_->Build(GlProgram::kUiVertex, GlProgram::kUiFragment, error))
+    return false;
   glGenVertexArrays(1, &vao_);
   glBindVertexArray(vao_);
   glGenBuffers(1, &vbo_);
@@ -43,6 +46,9 @@ bool UiRenderer::Init(std::string& error) {
 
 void UiRenderer::Flush() {
   if (batch_.empty()) return;
+  const GlProgram& program = batchTexture_ == white_ ? *plain_ : *program_;
+  program.Use();
+  glUniform2f(program.Uniform("uScreen"), static_cast<float>(width_), static_cast<float>(height_));
   glBindTexture(GL_TEXTURE_2D, batchTexture_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(Vertex)),
@@ -181,6 +187,7 @@ void UiRenderer::DrawText(const UiDrawItem& item, TextRenderer& text) {
 void UiRenderer::Draw(const std::vector<UiDrawItem>& items, GpuCache& cache, TextRenderer& text,
                       int width, int height) {
   drawCalls_ = 0;
+  width_ = width;
   height_ = height;
   white_ = cache.White();
   batchTexture_ = 0;
@@ -190,7 +197,6 @@ void UiRenderer::Draw(const std::vector<UiDrawItem>& items, GpuCache& cache, Tex
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   program_->Use();
-  glUniform2f(program_->Uniform("uScreen"), static_cast<float>(width), static_cast<float>(height));
   glUniform1i(program_->Uniform("uTex"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);

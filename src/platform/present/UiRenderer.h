@@ -1,7 +1,8 @@
 #pragma once
 // Draws the UI over the 3D view, in the order the UI draw list gives: images (tinted sprites,
 // plain rectangles, nine-sliced panels whose corners keep their size) and text labels. Quads that
-// share a picture go to the GPU together, so a screen of panels costs a few draw calls.
+// share a picture go to the GPU together, so a screen of panels costs a few draw calls. Plain
+// rectangles sample no picture at all.
 #include <memory>
 #include <vector>
 
@@ -38,7 +39,9 @@ class UiRenderer {
   void DrawText(const UiDrawItem& item, TextRenderer& text);
   void Flush();
 
-  std::unique_ptr<GlProgram> program_;
+  std::unique_ptr<GlProgram> program_;  // pictures, tinted
+  std::unique_ptr<GlProgram> plain_;    // plain colour: no picture to sample
+  int width_ = 0;
   unsigned vao_ = 0, vbo_ = 0;
   unsigned white_ = 0;
   unsigned batchTexture_ = 0;
