@@ -1,7 +1,13 @@
 # Third-party libraries, all from Debian's packages (scripts/install-deps.sh installs them).
+if(EMSCRIPTEN)
+  include(cmake/WebToolchain.cmake)
+endif()
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
-find_package(GTest REQUIRED CONFIG)
-find_package(benchmark CONFIG QUIET)
+# The web build (cmake/Web.cmake) links the game only; tests and benchmarks stay native.
+if(NOT EMSCRIPTEN)
+  find_package(GTest REQUIRED CONFIG)
+  find_package(benchmark CONFIG QUIET)
+endif()
 find_package(PkgConfig REQUIRED)
 
 # Bullet's own CMake config is broken on Debian (relative paths); pkg-config is reliable.
@@ -26,3 +32,12 @@ find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+# Built from source for the web, SDL2_ttf and SDL2_mixer name their static targets "-static".
+if(EMSCRIPTEN)
+  foreach(lib SDL2_ttf SDL2_mixer)
+    if(NOT TARGET ${lib}::${lib})
+      add_library(${lib}::${lib} INTERFACE IMPORTED)
+      target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
+    endif()
+  endforeach()
+endif()
