@@ -13,6 +13,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
 #include "platform/device/Screen.h"
 #include "platform/packages/AdOverlay.h"
@@ -87,12 +88,23 @@ void Frame(void* arg) {
 
 State g_state;
 
+// The first active object, depth-first in scene order, that the player steers.
+GameObject* FindPlayer(const std::vector<std::unique_ptr<GameObject>>& objects) {
+  for (const auto& object : objects) {
+    if (!object->activeInHierarchy()) continue;
+    if (object->GetComponent<ThirdPersonUserInput>()) return object.get();
+    if (GameObject* found = FindPlayer(object->children())) return found;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 // What the page's own test reads to play by touch, as a player reads the screen: where an object
 // is shown (fractions of the canvas from its top-left corner), whether it is active, where it
 // stands and which way its camera looks (for steering the joystick), and the joystick's reach.
-// "@advert-close" names the close button of the full-screen advert that is up. Read-only.
+// "@advert-close" names the close button of the full-screen advert that is up, "@player" the
+// character the joystick walks. Read-only.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* checkpoint_probe(const char* path) {
   static std::string out;
   out = "{}";
@@ -102,6 +114,8 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* checkpoint_probe(const char* path) {
     if (GameObject* panel = AdOverlay::FullScreenPanel())
       for (const auto& child : panel->children())
         if (child->name == "Close" && child->activeInHierarchy()) object = child.get();
+  } else if (std::string(path) == "@player") {
+    object = FindPlayer(g_state.engine->ActiveScene().roots());
   } else {
     object = g_state.engine->Find(path);
   }

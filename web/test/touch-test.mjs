@@ -67,12 +67,13 @@ async function waitLog(pattern, seconds, from = 0) {
 
 const probe = async (p) => JSON.parse(await page.evaluate((q) => Module.ccall('checkpoint_probe', 'string', ['string'], [q]), p));
 
+const onScreen = (o) => o.sx >= 0 && o.sx <= 1 && o.sy >= 0 && o.sy <= 1;
 // Waits until the object at `p` is active (and shown on screen when `shown`), returns its probe.
 async function waitFor(p, seconds, shown = true) {
   const until = Date.now() + seconds * 1000;
   for (;;) {
     const o = await probe(p);
-    if (o.active && (!shown || o.sx !== undefined)) return o;
+    if (o.active && (!shown || onScreen(o))) return o;
     if (Date.now() > until) throw new Error(`${p} not ${shown ? 'shown' : 'active'} within ${seconds} s (${JSON.stringify(o)})`);
     await page.waitForTimeout(50);
   }
@@ -94,10 +95,10 @@ async function tap(p, seconds = 5) {
 }
 
 // A thumb on the joystick, dragged toward the target each moment as the player and camera turn
-// (the stick's up is the camera's forward), held until the player stands within `radius` m.
+// (the stick's up is the camera's forward), held until the player stands within `radius` m or
+// the game takes the controls.
 async function walkTo(target, radius, seconds = 40) {
-  const players = ['Players/Police1', 'Players/Police2', 'Players/Police3', 'Players/Gangster1',
-                   'Players/Gangster2', 'Players/Gangster3'];
+  await waitFor('@player', 20, false);
   const stick = await waitFor('UI/HUD/PlayerControls/Joystick', 10);
   const box = await page.locator('#canvas').boundingBox();
   const centre = await canvasPoint(stick);
@@ -107,10 +108,11 @@ async function walkTo(target, radius, seconds = 40) {
   let distance = Infinity;
   try {
     for (;;) {
-      let player = null;
-      for (const p of players) { const o = await probe(p); if (o.active) { player = o; break; } }
+      const player = await probe('@player');
       const goal = await probe(target);
-      if (!player || !goal.active) throw new Error(`walking to ${target}: no player or target`);
+      // Arriving can start a cutscene that takes the player and the stick away at once; what
+      // follows (the next step's wait) shows whether the game took the arrival.
+      if (!player.active || !goal.active) break;
       const dx = goal.x - player.x, dz = goal.z - player.z;
       distance = Math.hypot(dx, dz);
       if (distance <= radius) break;
@@ -138,7 +140,10 @@ try {
   let t0 = await openPage(context);
   await waitLog(/^Scene: TutorialMainMenu$/, 90);
   say(`first scene after ${((Date.now() - t0) / 1000).toFixed(2)} s (page load, data download, boot)`);
-  for (let i = 0; i < 12 && !(await probe('Tutorial/Canvas/Start')).active; ++i) await tap('Tutorial/Canvas/Next');
+  for (let i = 0; i < 5; ++i) {
+    await tap('Tutorial/Canvas/Next');
+    await page.waitForTimeout(500);
+  }
   await tap('Tutorial/Canvas/Start');
   await waitFor('MainMenu/Canvas/Main', 10);
   const mark = log.length;
