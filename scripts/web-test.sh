@@ -2,7 +2,8 @@
 # The web build's tests (a phase of CI): builds the web libraries and both web executables from
 # scratch, then
 #   1. plays every walkthrough with the Node.js build of the wasm and with the native build, and
-#      requires the same output line for line (exit status, stdout and the log) — any place where
+#      requires the same output line for line (exit status, stdout, the log and the saved files:
+#      preferences and analytics) — any place where
 #      the two compilers or standard libraries diverge shows up here;
 #   2. drives the page in Debian's chromium by touch (web/test/touch-test.mjs): boots it, taps
 #      through the menu, plays level 2 with taps and a joystick drag, finds the win panel in the
@@ -54,7 +55,8 @@ compare() {
     cd - >/dev/null
   done
   if diff -u "$WALK_OUT/native/$name/out.txt" "$WALK_OUT/node/$name/out.txt" >"$WALK_OUT/$name.diff" &&
-    diff -u "$WALK_OUT/native/$name/log.txt" "$WALK_OUT/node/$name/log.txt" >>"$WALK_OUT/$name.diff"; then
+    diff -u "$WALK_OUT/native/$name/log.txt" "$WALK_OUT/node/$name/log.txt" >>"$WALK_OUT/$name.diff" &&
+    diff -ur "$WALK_OUT/native/$name/data" "$WALK_OUT/node/$name/data" >>"$WALK_OUT/$name.diff"; then
     echo "same    $name ($(wc -l <"$WALK_OUT/native/$name/out.txt") lines)"
   else
     echo "DIFFER  $name"; head -n 40 "$WALK_OUT/$name.diff"; return 1

@@ -140,11 +140,18 @@ try {
   let t0 = await openPage(context);
   await waitLog(/^Scene: TutorialMainMenu$/, 90);
   say(`first scene after ${((Date.now() - t0) / 1000).toFixed(2)} s (page load, data download, boot)`);
+  // Browsers keep sound off until the first touch; the game's sound runs from then on.
+  const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
+  const before = await audioState();
   for (let i = 0; i < 5; ++i) {
     await tap('Tutorial/Canvas/Next');
     await page.waitForTimeout(500);
   }
   await tap('Tutorial/Canvas/Start');
+  const after = await audioState();
+  say(`sound: ${before} before the first touch, ${after} after it`);
+  // (Headless chromium may let sound start without a touch, so only the state after it is checked.)
+  if (after !== 'running') throw new Error(`no sound after the first touch (${before} -> ${after})`);
   await waitFor('MainMenu/Canvas/Main', 10);
   const mark = log.length;
   await waitLog(/^Saved progress written$/, 15, mark - 1 < 0 ? 0 : 0);
