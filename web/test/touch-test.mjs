@@ -138,8 +138,10 @@ try {
   const context = await browser.newContext({ viewport: { width: 1280, height: 720 }, hasTouch: true });
   // 1. First visit: boot, the tutorial by touch, the main menu.
   let t0 = await openPage(context);
-  await waitLog(/^Scene: TutorialMainMenu$/, 90);
-  say(`first scene after ${((Date.now() - t0) / 1000).toFixed(2)} s (page load, data download, boot)`);
+  await waitLog(/^Scene: Splash$/, 90);
+  say(`first scene (the splash) ${((Date.now() - t0) / 1000).toFixed(2)} s after the page was asked for`);
+  await waitLog(/^Scene: TutorialMainMenu$/, 30);
+  say(`menu after ${((Date.now() - t0) / 1000).toFixed(2)} s`);
   // Browsers keep sound off until the first touch; the game's sound runs from then on.
   const audioState = () => page.evaluate(() => Module.SDL2?.audioContext?.state ?? 'none');
   const before = await audioState();
