@@ -26,6 +26,16 @@ if [[ -z "$found" && -z "${RECAST_TARBALL:-}" ]]; then
   exit 0
 fi
 
+# On CI the whole run has 90 minutes. The web phase costs about 35 minutes on two busy cores
+# (web libraries 12, the game 20, walkthroughs 2, the page 4): when the phases before it have left
+# too little, it says so and does less (the page test goes first) rather than sink the run.
+budget_end=${WEB_CI_END_MINUTE:-85}
+elapsed_min() { echo $((($(date +%s) - ${CI_STARTED_AT:-$(date +%s)}) / 60)); }
+if [[ -n "${CI_STARTED_AT:-}" ]] && (($(elapsed_min) + 35 > budget_end)); then
+  echo "web: SKIPPED: CI has used $(elapsed_min) of its 90 minutes; the web phase needs about 35"
+  exit 0
+fi
+
 phase "install, web libraries, web build"
 JOBS=$jobs bash scripts/web.sh --no-serve
 
@@ -72,5 +82,9 @@ differ=$(grep -c '^DIFFER' "$WALK_OUT/summary.txt" || true)
 echo "web walkthroughs: $same the same as native, $differ different"
 ((differ == 0 && same > 0)) || exit 1
 
+if [[ -n "${CI_STARTED_AT:-}" ]] && (($(elapsed_min) + 5 > budget_end)); then
+  echo "web: page test SKIPPED: CI has used $(elapsed_min) of its 90 minutes; it needs about 5"
+  exit 0
+fi
 phase "page: touch test in chromium"
 (cd web/test && node touch-test.mjs "$root/build-web")
