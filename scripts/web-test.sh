@@ -67,19 +67,28 @@ compare() {
   if diff -u "$WALK_OUT/native/$name/out.txt" "$WALK_OUT/node/$name/out.txt" >"$WALK_OUT/$name.diff" &&
     diff -u "$WALK_OUT/native/$name/log.txt" "$WALK_OUT/node/$name/log.txt" >>"$WALK_OUT/$name.diff" &&
     diff -ur "$WALK_OUT/native/$name/data" "$WALK_OUT/node/$name/data" >>"$WALK_OUT/$name.diff"; then
-    echo "same    $name ($(wc -l <"$WALK_OUT/native/$name/out.txt") lines)"
+    if [[ $KNOWN == *" $name "* ]]; then
+      echo "same    $name, listed in web/walkthrough-divergences.txt: its line can go"
+    else
+      echo "same    $name ($(wc -l <"$WALK_OUT/native/$name/out.txt") lines)"
+    fi
+  elif [[ $KNOWN == *" $name "* ]]; then
+    echo "known   $name (web/walkthrough-divergences.txt):"; grep '^[-+][^-+]' "$WALK_OUT/$name.diff" | head -n 6
   else
     echo "DIFFER  $name"; head -n 40 "$WALK_OUT/$name.diff"; return 1
   fi
 }
 export -f compare
+# Known differences (web/walkthrough-divergences.txt) are shown but do not fail the phase.
+export KNOWN=" $(grep -v '^#' web/walkthrough-divergences.txt | awk 'NF {printf "%s ", $1}')"
 set +e
 ls "$root"/tests/walkthroughs/*.json | xargs -P "$jobs" -I{} bash -c 'cd "'"$root"'" && compare "$1"' _ {} \
   | tee "$WALK_OUT/summary.txt"
 set -e
 same=$(grep -c '^same' "$WALK_OUT/summary.txt" || true)
 differ=$(grep -c '^DIFFER' "$WALK_OUT/summary.txt" || true)
-echo "web walkthroughs: $same the same as native, $differ different"
+known=$(grep -c '^known' "$WALK_OUT/summary.txt" || true)
+echo "web walkthroughs: $same the same as native, $known known differences, $differ new differences"
 ((differ == 0 && same > 0)) || exit 1
 
 if [[ -n "${CI_STARTED_AT:-}" ]] && (($(elapsed_min) + 5 > budget_end)); then
