@@ -1,12 +1,18 @@
 # Third-party libraries, all from Debian's packages (scripts/install-deps.sh installs them).
+if(EMSCRIPTEN)
+  include(cmake/WebToolchain.cmake)
+endif()
 find_package(nlohmann_json 3.11 REQUIRED CONFIG)
 # RapidJSON's streaming (SAX) reader builds scenes and prefabs as it reads them. It is header-only
 # and its Debian config names only the include directory, so the target is made here.
 find_package(RapidJSON 1.1 REQUIRED CONFIG)
 add_library(RapidJSON::RapidJSON INTERFACE IMPORTED)
 set_target_properties(RapidJSON::RapidJSON PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${RAPIDJSON_INCLUDE_DIRS}")
-find_package(GTest REQUIRED CONFIG)
-find_package(benchmark CONFIG QUIET)
+# The web build (cmake/Web.cmake) links the game only; tests and benchmarks stay native.
+if(NOT EMSCRIPTEN)
+  find_package(GTest REQUIRED CONFIG)
+  find_package(benchmark CONFIG QUIET)
+endif()
 find_package(PkgConfig REQUIRED)
 
 # Bullet's own CMake config is broken on Debian (relative paths); pkg-config is reliable.
@@ -31,3 +37,12 @@ find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 pkg_check_modules(GLESV2 REQUIRED IMPORTED_TARGET glesv2)
+# Built from source for the web, SDL2_ttf and SDL2_mixer name their static targets "-static".
+if(EMSCRIPTEN)
+  foreach(lib SDL2_ttf SDL2_mixer)
+    if(NOT TARGET ${lib}::${lib})
+      add_library(${lib}::${lib} INTERFACE IMPORTED)
+      target_link_libraries(${lib}::${lib} INTERFACE ${lib}::${lib}-static)
+    endif()
+  endforeach()
+endif()

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "action/HealthSteps.h"
+#include "app/BrowserLoop.h"
 #include "app/CommandLine.h"
 #include "core/GameTypes.h"
 #include "core/LevelIndex.h"
@@ -302,6 +303,9 @@ int main(int argc, char** argv) {
   if (cl.screenshot) {
     status = Screenshot(engine, *presenter, *cl.screenshot, cl.after.value_or(0.0));
   } else if (presenter) {
+#if defined(__EMSCRIPTEN__)
+    cp::BrowserLoop::Run(engine, *presenter, dataDir / "prefs.json");  // the page's frame loop
+#endif
     status = Windowed(engine, *presenter, cl.seconds);
   } else {
     while (!engine.QuitRequested() && !g_stopSignal) {

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "platform/math/FloatText.h"
+
 namespace cp::PrefFormat {
 namespace {
 using nlohmann::json;
@@ -51,10 +53,7 @@ OutJson FloatToJson(float value) {
   if (std::isinf(value)) return value > 0 ? "inf" : "-inf";
   // The double nearest the float's shortest decimal prints short ("0.1", not 0.100000001490...);
   // it is used only when it converts back to exactly the same float.
-  char text[32] = {};
-  const auto end = std::to_chars(text, text + sizeof text - 1, value).ptr;
-  *end = '\0';
-  const double shortest = std::strtod(text, nullptr);
+  const double shortest = std::strtod(FloatText::Shortest(value).c_str(), nullptr);
   if (static_cast<float>(shortest) == value) return shortest;
   return static_cast<double>(value);
 }

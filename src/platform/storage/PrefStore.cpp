@@ -154,9 +154,11 @@ bool StillOurs(int fd, const fs::path& path) {
 
 bool SameValue(const PrefFormat::Value& a, const PrefFormat::Value& b) {
   if (a.index() != b.index()) return false;
-  // Bitwise, so that -0 replaces 0 and storing NaN over NaN is no change.
+  // Bitwise, so that -0 replaces 0 and storing NaN over NaN is no change (the builtin, as the
+  // web toolchain's library has no std::bit_cast).
   if (const float* f = std::get_if<float>(&a))
-    return std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(b));
+    return __builtin_bit_cast(std::uint32_t, *f) ==
+           __builtin_bit_cast(std::uint32_t, std::get<float>(b));
   return a == b;
 }
 }  // namespace
