@@ -72,7 +72,7 @@ run_one() {
   local longest
   longest=$(wc -c "$dir/seeds/$t"/* | sort -n | tail -n 2 | head -n 1 | awk '{print $1}')
   "$dir/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-    -max_len=$((longest > 4096 ? longest : 4096)) \
+    -max_len=$((longest > 4096 ? longest : 4096)) -dict=fuzz/json.dict \
     -artifact_prefix="$dir/crashes/$t-" "$dir/corpus/$t" "$dir/seeds/$t" >"$dir/fuzz_$t.log" 2>&1
 }
 
