@@ -53,6 +53,8 @@ seed_files() {
     settings) ls assets/settings/*.json ;;
     animation) ls assets/animators/*.json assets/timelines/*.json ;;
   esac
+  # Inputs that once broke a reader stay in the corpus for good.
+  if [[ -d "fuzz/seeds/$1" && "$1" != prefs ]]; then ls "fuzz/seeds/$1"/*.json; fi
 }
 mkdir -p "$dir/crashes"
 for t in "${targets[@]}"; do

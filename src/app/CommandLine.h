@@ -21,8 +21,8 @@ struct CommandLine {
   std::optional<std::string> screenshot;
   std::optional<double> after;
   std::optional<long long> stopAtFrame;  // stop the process (SIGSTOP) after this frame
-  std::optional<uint64_t> soak;  // the soak bot's seed: random play across every scene
-  std::optional<double> renderScale;  // the 3D world's size as a fraction of the window's
+  std::optional<uint64_t> soak;          // the soak bot's seed: random play across every scene
+  std::optional<double> renderScale;     // the 3D world's size as a fraction of the window's
 
   /// Parses argv; on failure returns nullopt and sets `error` to one line.
   static std::optional<CommandLine> Parse(int argc, char** argv, std::string& error);

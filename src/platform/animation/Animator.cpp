@@ -355,15 +355,24 @@ void Animator::FireEvent(const AnimationEventInfo& e) {
   }
   GameObject& self = *receiver;
   const TypeRegistry& registry = Engine::Current().Registry();
+  // Every component with an operation of the event's name takes it, as long as the operation
+  // fits the event: with an argument or without. A door's "Play" without one plays its sound
+  // and leaves the animator's Play(state) alone. Only when no operation fits are the misfits
+  // resolved, so that the resolver names what is wrong with them.
+  const bool withArgument = !e.argJson.empty();
   json calls = json::array();
+  json misfits = json::array();
   std::set<const TypeInfo*> seen;
   for (const auto& c : self.components()) {
     const TypeInfo* type = registry.TypeOf(*c);
-    if (!type || !seen.insert(type).second || !type->FindOp(e.function)) continue;
+    if (!type || !seen.insert(type).second) continue;
+    const OpInfo* op = type->FindOp(e.function, withArgument);
+    if (!op) continue;
     json call = {{"target", ".#" + type->name}, {"call", type->name + "." + e.function}};
-    if (!e.argJson.empty()) call["arg"] = json::parse(e.argJson);
-    calls.push_back(std::move(call));
+    if (withArgument) call["arg"] = json::parse(e.argJson);
+    ((op->param != ParamKind::None) == withArgument ? calls : misfits).push_back(std::move(call));
   }
+  if (calls.empty()) calls = std::move(misfits);
   const std::string what = "Animator " + Quoted(self.Path()) + " event " + Quoted(e.function);
   if (calls.empty()) {
     Debug::Log(what + ": no component of the object has this operation");

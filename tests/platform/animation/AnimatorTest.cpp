@@ -37,6 +37,13 @@ class Stepper : public Component {
   }
 };
 
+/// Takes the same event name without an argument.
+class Walker : public Component {
+ public:
+  void Footstep() { Journal().push_back("Walk"); }
+  static void Describe(TypeBuilder<Walker>& t) { t.Op("Footstep", &Walker::Footstep); }
+};
+
 constexpr const char* kPlayer = R"({
   "parameters": [{"name": "Run", "type": "bool"}, {"name": "CarStatus", "type": "float"},
                  {"name": "Hit", "type": "trigger"}, {"name": "Step", "type": "int", "default": 2}],
@@ -71,6 +78,7 @@ class AnimatorTest : public SceneFixture {
   AnimatorTest() {
     Journal().clear();
     engine_->Registry().Add<Stepper>("Stepper");
+    engine_->Registry().Add<Walker>("Walker");
     WriteAsset("animators/Player.json", kPlayer);
     WriteAsset("animators/Other.json", kOther);
   }
@@ -293,6 +301,21 @@ TEST_F(AnimatorTest, AFaultyEventIsContainedAndAnEventWithoutReceiverIsLogged) {
   EXPECT_THAT(Take(), ElementsAre("Crash", "Footstep 2", "Footstep 3"));
   EXPECT_THAT(LogLines("Fault: "), ElementsAre(HasSubstr("A Animator.animation event Crash")));
   EXPECT_EQ(LogLines("Animator \"B\" event").size(), 3u);
+}
+
+TEST_F(AnimatorTest, AnEventGoesOnlyToOperationsThatFitItsArgument) {
+  // "Footstep" without an argument: Stepper's Footstep(int) cannot take it, Walker's Footstep()
+  // can. With no fitting operation at all the misfit is named in the log.
+  WriteAsset("animators/Steps.json", R"({"layers": [{"states": [{"name": "S", "duration": 1,
+      "events": [{"time": 0.25, "function": "Footstep"}]}]}]})");
+  Start(R"({"objects": [
+    {"name": "A", "components": [{"type": "Animator", "runtimeAnimatorController": "animators/Steps.json"},
+                                 {"type": "Stepper"}, {"type": "Walker"}]},
+    {"name": "B", "components": [{"type": "Animator", "runtimeAnimatorController": "animators/Steps.json"},
+                                 {"type": "Stepper"}]}]})");
+  Frames(32);
+  EXPECT_THAT(Take(), ElementsAre("Walk"));
+  EXPECT_THAT(LogLines("needs an argument"), ElementsAre(HasSubstr("Animator \"B\" event")));
 }
 
 TEST_F(AnimatorTest, AnEventWithAPathCallsTheComponentsOfThatDescendant) {
