@@ -21,6 +21,8 @@ packages=(
   xvfb xauth
   # fonts for UI text
   fonts-dejavu-core fonts-inter fonts-b612
+  # bench/walkthrough-speed.sh: processor time of each run, and the arithmetic of its table
+  time bc
 )
 
 if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then

@@ -21,6 +21,7 @@
 #include "platform/core/EngineService.h"
 #include "platform/core/PlayerPrefs.h"
 #include "platform/core/Scene.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/packages/AnalyticsService.h"
 #include "platform/present/AssetContentCheck.h"
 #include "platform/present/Presenter.h"
@@ -214,6 +215,8 @@ int main(int argc, char** argv) {
       dataDir / "prefs.json", [](const std::string& line) { cp::Debug::Log(line); });
   // The analytics log lives beside the preferences for the whole run.
   cp::AnalyticsService::SetDataDirectory(dataDir);
+  // Navigation meshes baked in one run are loaded by the next, until the colliders change.
+  cp::NavMeshCache::SetDirectory(dataDir / "navmesh");
   cp::Engine engine(cp::Engine::Options{assets, std::move(store),
                                         walkthrough ? walkthrough->seed : cl.soak.value_or(0)});
   cp::RegisterGameTypes(engine.Registry());

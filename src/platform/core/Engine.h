@@ -77,7 +77,7 @@ class Engine {
   template <class S>
   S& Service() {
     for (const auto& owned : ownedServices_)
-      if (auto* found = dynamic_cast<S*>(owned.get())) return *found;
+      if (auto* found = DownCast<S>(owned.get())) return *found;
     if constexpr (std::is_constructible_v<S, Engine&>)
       ownedServices_.push_back(std::make_unique<S>(*this));
     else

@@ -83,7 +83,7 @@ class GameObject final : public Object {
 template <class T>
 T* GameObject::GetComponent() const {
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    if (auto* t = DownCast<T>(c.get())) return t;
   return nullptr;
 }
 
@@ -103,7 +103,7 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
   std::vector<T*> out;
   if (!includeInactive && !activeSelf_) return out;
   for (const auto& c : components_)
-    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    if (auto* t = DownCast<T>(c.get())) out.push_back(t);
   for (const auto& child : children_) {
     auto sub = child->GetComponentsInChildren<T>(includeInactive);
     out.insert(out.end(), sub.begin(), sub.end());

@@ -5,11 +5,23 @@
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/ScriptFault.h"
 
 namespace cp {
+
+/// `p` as a T (or a class derived from T), else nullptr: a dynamic_cast, except that for a final T
+/// it is one comparison of the dynamic type, cheap enough for lookups made on every object of
+/// every frame (components by type, services).
+template <class T, class B>
+T* DownCast(B* p) {
+  if constexpr (std::is_final_v<T>)
+    return p && typeid(*p) == typeid(T) ? static_cast<T*>(p) : nullptr;
+  else
+    return dynamic_cast<T*>(p);
+}
 
 struct ObjectHandle {
   uint32_t index = 0;  // 0 is the null handle

@@ -91,9 +91,36 @@ void NavMeshGeometry::AddShape(const ColliderShape& shape, Vec3 position, Quat r
 
 NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry,
                                  const NavMeshBuildSettings& settings, std::string& error) {
+  NavMeshData data;
+  if (!BuildData(geometry, settings, data, error)) return nullptr;
+  return FromData(data, error);
+}
+
+NavMeshPtr NavMeshBuilder::FromData(const NavMeshData& data, std::string& error) {
+  // Detour keeps the tile's bytes and frees them with the mesh.
+  const int size = static_cast<int>(data.size());
+  auto* copy = static_cast<unsigned char*>(dtAlloc(data.size(), DT_ALLOC_PERM));
+  if (!copy) {
+    error = "the navigation mesh could not be initialised";
+    return nullptr;
+  }
+  std::copy(data.begin(), data.end(), copy);
+  NavMeshPtr mesh(dtAllocNavMesh());
+  if (!mesh || dtStatusFailed(mesh->init(copy, size, DT_TILE_FREE_DATA))) {
+    // Detour takes the tile only when adding it succeeds.
+    dtFree(copy);
+    error = "the navigation mesh could not be initialised";
+    return nullptr;
+  }
+  return mesh;
+}
+
+bool NavMeshBuilder::BuildData(const NavMeshGeometry& geometry,
+                               const NavMeshBuildSettings& settings, NavMeshData& out,
+                               std::string& error) {
   if (geometry.Empty()) {
     error = "there is no static geometry";
-    return nullptr;
+    return false;
   }
   const int nverts = static_cast<int>(geometry.verts.size() / 3);
   const int ntris = static_cast<int>(geometry.tris.size() / 3);
@@ -159,13 +186,13 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry,
   if (!ok) {
     cleanup();
     error = "the navigation mesh could not be built";
-    return nullptr;
+    return false;
   }
   if (pmesh->npolys == 0) {
     cleanup();
     error = "no surface is walkable for an agent of radius " + std::to_string(radius) +
             " and height " + std::to_string(height);
-    return nullptr;
+    return false;
   }
   for (int i = 0; i < pmesh->npolys; ++i)
     pmesh->flags[i] = pmesh->areas[i] == RC_WALKABLE_AREA ? kWalkableFlag : 0;
@@ -197,15 +224,11 @@ NavMeshPtr NavMeshBuilder::Build(const NavMeshGeometry& geometry,
   cleanup();
   if (!created) {
     error = "the navigation mesh data could not be created (too many polygons?)";
-    return nullptr;
+    return false;
   }
-  NavMeshPtr mesh(dtAllocNavMesh());
-  if (!mesh || dtStatusFailed(mesh->init(data, size, DT_TILE_FREE_DATA))) {
-    if (data) dtFree(data);
-    error = "the navigation mesh could not be initialised";
-    return nullptr;
-  }
-  return mesh;
+  out.assign(data, data + size);
+  dtFree(data);
+  return true;
 }
 
 }  // namespace cp

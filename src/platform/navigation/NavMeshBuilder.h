@@ -35,11 +35,20 @@ struct NavMeshDeleter {
 };
 using NavMeshPtr = std::unique_ptr<dtNavMesh, NavMeshDeleter>;
 
+/// Detour's serialised data of a one-tile mesh, as dtCreateNavMeshData makes it.
+using NavMeshData = std::vector<unsigned char>;
+
 class NavMeshBuilder {
  public:
   /// Builds the mesh; null with `error` set when nothing is walkable or Recast fails.
   static NavMeshPtr Build(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
                           std::string& error);
+  /// Builds the mesh's tile data; false with `error` set when nothing is walkable or Recast fails.
+  static bool BuildData(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                        NavMeshData& data, std::string& error);
+  /// A mesh made of tile data from BuildData (copied); null with `error` set when Detour refuses
+  /// it.
+  static NavMeshPtr FromData(const NavMeshData& data, std::string& error);
 };
 
 }  // namespace cp

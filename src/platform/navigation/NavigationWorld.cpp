@@ -17,6 +17,7 @@
 #include "platform/core/Transform.h"
 #include "platform/math/Heading.h"
 #include "platform/navigation/NavMeshAgent.h"
+#include "platform/navigation/NavMeshCache.h"
 #include "platform/navigation/NavMeshObstacle.h"
 #include "platform/navigation/NavMeshSettings.h"
 #include "platform/navigation/NavigationUtil.h"
@@ -158,7 +159,7 @@ void NavigationWorld::Build() {
     builtFrom_.push_back(c->Handle());
   }
   std::string error;
-  mesh_ = NavMeshBuilder::Build(geometry, settings, error);
+  mesh_ = MeshFor(geometry, settings, error);
   if (!mesh_) {
     Debug::Log("Navigation: no walkable ground in scene \"" + sceneName_ + "\" (" + error +
                "); agents walk in straight lines");
@@ -197,6 +198,19 @@ void NavigationWorld::Build() {
     AddToCrowd(*a);
   }
   for (NavMeshObstacle* o : obstacles_) AddToCrowd(*o);
+}
+
+NavMeshPtr NavigationWorld::MeshFor(const NavMeshGeometry& geometry,
+                                    const NavMeshBuildSettings& settings, std::string& error) {
+  // The same triangles and settings always bake the same tile: a level entered again loads it.
+  const std::uint64_t key = NavMeshCache::Key(geometry, settings);
+  if (std::shared_ptr<const NavMeshData> data = NavMeshCache::Find(key, geometry))
+    if (NavMeshPtr mesh = NavMeshBuilder::FromData(*data, error)) return mesh;
+  auto data = std::make_shared<NavMeshData>();
+  if (!NavMeshBuilder::BuildData(geometry, settings, *data, error)) return nullptr;
+  NavMeshPtr mesh = NavMeshBuilder::FromData(*data, error);
+  if (mesh) NavMeshCache::Store(key, geometry, std::move(data));
+  return mesh;
 }
 
 bool NavigationWorld::SamplePosition(Vec3 point, float maxDistance, Vec3& nearest) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Navigation for the running scenes: the navigation mesh, built from the static colliders when a
-// scene with agents starts (or when the first agent appears), and a Detour crowd that moves every
+// scene with agents starts (or when the first agent appears; baked once for the same colliders and
+// settings, see NavMeshCache), and a Detour crowd that moves every
 // NavMeshAgent along its path while steering round the others and round NavMeshObstacles. When
 // the static colliders change (a stage switched on or off after the start) the mesh is built
 // again before the next step, so agents on a late stage walk on it too. The
@@ -91,6 +92,9 @@ class NavigationWorld final : public EngineService {
   void StepStraight(NavMeshAgent& agent, float dt);
   void WritePosition(NavMeshAgent& agent, Vec3 feet, Vec3 velocity, float dt);
   NavMeshBuildSettings CurrentSettings() const;
+  /// The mesh for `geometry`: loaded when the same bake was made before, else baked and kept.
+  static NavMeshPtr MeshFor(const NavMeshGeometry& geometry, const NavMeshBuildSettings& settings,
+                            std::string& error);
   /// The handles of the static colliders as they are now, in registration order.
   std::vector<ObjectHandle> StaticGeometry() const;
   /// Marks the mesh stale when the static colliders are no longer those it was built from.

@@ -1,6 +1,7 @@
 #include "platform/physics/BoxCollider.h"
 
 #include <cmath>
+#include <string>
 
 #include "platform/core/TypeRegistry.h"
 
@@ -9,7 +10,9 @@ ColliderShape BoxCollider::WorldShape() const {
   const Vec3 scale = LossyScale();
   bool bad = false;
   const Vec3 used{UsableLength(size.x, bad), UsableLength(size.y, bad), UsableLength(size.z, bad)};
-  ReportBadSize(bad, "size " + Format(size) + " is not positive; using " + Format(used));
+  // The message is only put together when there is something to say: shapes are read every step.
+  ReportBadSize(bad, bad ? "size " + Format(size) + " is not positive; using " + Format(used)
+                         : std::string());
   ColliderShape s;
   s.kind = ColliderShape::Kind::Box;
   s.halfExtents = {std::fabs(used.x * scale.x) * 0.5f, std::fabs(used.y * scale.y) * 0.5f,

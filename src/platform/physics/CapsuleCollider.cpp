@@ -14,10 +14,13 @@ ColliderShape CapsuleCollider::WorldShape() const {
   const float r = UsableLength(radius, bad);
   const float h = UsableLength(height, bad);
   const int axis = direction >= 0 && direction <= 2 ? direction : 1;
-  ReportBadSize(bad || axis != direction,
-                "radius " + Format(radius) + ", height " + Format(height) + ", direction " +
-                    std::to_string(direction) + " are not usable; using " + Format(r) + ", " +
-                    Format(h) + ", " + std::to_string(axis));
+  // The message is only put together when there is something to say: shapes are read every step.
+  const bool unusable = bad || axis != direction;
+  ReportBadSize(unusable, unusable ? "radius " + Format(radius) + ", height " + Format(height) +
+                                         ", direction " + std::to_string(direction) +
+                                         " are not usable; using " + Format(r) + ", " + Format(h) +
+                                         ", " + std::to_string(axis)
+                                   : std::string());
   const float s[3] = {std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)};
   const float along = s[axis];
   const float across = std::max(s[(axis + 1) % 3], s[(axis + 2) % 3]);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/TypeRegistry.h"
 
@@ -11,7 +12,9 @@ ColliderShape SphereCollider::WorldShape() const {
   const Vec3 scale = LossyScale();
   bool bad = false;
   const float used = UsableLength(radius, bad);
-  ReportBadSize(bad, "radius " + Format(radius) + " is not positive; using " + Format(used));
+  // The message is only put together when there is something to say: shapes are read every step.
+  ReportBadSize(bad, bad ? "radius " + Format(radius) + " is not positive; using " + Format(used)
+                         : std::string());
   ColliderShape s;
   s.kind = ColliderShape::Kind::Sphere;
   const float k = std::max({std::fabs(scale.x), std::fabs(scale.y), std::fabs(scale.z)});

@@ -12,7 +12,7 @@ void ForEachGroup(const GameObject& object, F&& visit) {
   for (const GameObject* o = &object; o; o = o->parent()) {
     bool stop = false;
     for (const auto& c : o->components()) {
-      auto* group = dynamic_cast<const CanvasGroup*>(c.get());
+      auto* group = DownCast<const CanvasGroup>(c.get());
       if (!group || !group->enabled()) continue;
       visit(*group);
       stop = stop || group->ignoreParentGroups;

@@ -35,14 +35,28 @@ bool RectTransform::IsRootCanvas() const {
   return c && c->isRootCanvas();
 }
 
-Vec2 RectTransform::Size() const {
-  if (IsRootCanvas()) {
-    const float s = GetComponent<Canvas>()->EffectiveScaleFactor();
-    return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
-  }
-  const Rect parent = ParentLocalRect();
+namespace {
+// A rectangle of `size` with its pivot `p` at the origin.
+Rect Around(Vec2 size, Vec2 p) { return {-p.x * size.x, -p.y * size.y, size.x, size.y}; }
+}  // namespace
+
+Vec2 RectTransform::ScreenSize(const Canvas& canvas) {
+  const float s = canvas.EffectiveScaleFactor();
+  return {static_cast<float>(Screen::width()) / s, static_cast<float>(Screen::height()) / s};
+}
+
+Rect RectTransform::ScreenRectOf(const Canvas& canvas) {
+  return Around(ScreenSize(canvas), {0.5f, 0.5f});
+}
+
+Vec2 RectTransform::SizeIn(const Rect& parent) const {
   return {parent.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
           parent.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+}
+
+Vec2 RectTransform::Size() const {
+  if (IsRootCanvas()) return ScreenSize(*GetComponent<Canvas>());
+  return SizeIn(ParentLocalRect());
 }
 
 Rect RectTransform::ParentLocalRect() const {
@@ -50,23 +64,17 @@ Rect RectTransform::ParentLocalRect() const {
   if (!parent) return {};
   if (const RectTransform* r = parent->GetComponent<RectTransform>()) return r->rect();
   // A root canvas without a RectTransform of its own still covers the screen.
-  if (const Canvas* c = parent->GetComponent<Canvas>(); c && c->isRootCanvas()) {
-    const float s = c->EffectiveScaleFactor();
-    const float w = static_cast<float>(Screen::width()) / s;
-    const float h = static_cast<float>(Screen::height()) / s;
-    return {-w * 0.5f, -h * 0.5f, w, h};
-  }
+  if (const Canvas* c = parent->GetComponent<Canvas>(); c && c->isRootCanvas())
+    return ScreenRectOf(*c);
   return {};
 }
 
 Rect RectTransform::rect() const {
-  const Vec2 size = Size();
-  const Vec2 p = IsRootCanvas() ? Vec2{0.5f, 0.5f} : pivot;
-  return {-p.x * size.x, -p.y * size.y, size.x, size.y};
+  if (IsRootCanvas()) return Around(ScreenSize(*GetComponent<Canvas>()), {0.5f, 0.5f});
+  return Around(SizeIn(ParentLocalRect()), pivot);
 }
 
-Vec2 RectTransform::AnchorReference() const {
-  const Rect r = ParentLocalRect();
+Vec2 RectTransform::AnchorReference(const Rect& r) const {
   return {r.x + r.width * (anchorMin.x + (anchorMax.x - anchorMin.x) * pivot.x),
           r.y + r.height * (anchorMin.y + (anchorMax.y - anchorMin.y) * pivot.y)};
 }
@@ -81,8 +89,23 @@ void RectTransform::Sync() {
     parent->Sync();
   else if (GameObject* up = gameObject().parent())
     if (Canvas* c = up->GetComponent<Canvas>()) c->ApplyScreen();
+  SyncSelf(ParentLocalRect());
+}
+
+Rect RectTransform::SyncWithin(const Rect& parent, bool root) {
+  if (root) {
+    Canvas& canvas = *GetComponent<Canvas>();
+    canvas.ApplyScreen();
+    state_ = SyncState::Synced;
+    return Around(ScreenSize(canvas), {0.5f, 0.5f});
+  }
+  SyncSelf(parent);
+  return Around(SizeIn(parent), pivot);
+}
+
+void RectTransform::SyncSelf(const Rect& parent) {
   Transform& t = transform();
-  const Vec2 reference = AnchorReference();
+  const Vec2 reference = AnchorReference(parent);
   const Vec2 local{t.localPosition.x, t.localPosition.y};
   // The transform moved since the last sync (or was placed by Instantiate): the anchored
   // position follows it.

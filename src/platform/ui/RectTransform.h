@@ -59,6 +59,12 @@ class RectTransform final : public Component {
   Vec2 ScreenCenter() { return ScreenRect().center(); }
   /// Brings the transform and the anchored position in line (parents first).
   void Sync();
+  /// Sync() for a pass that lays a whole tree out from the top: the parents are in line already,
+  /// `parent` is the parent's rectangle (what the element is laid out in) and `root` says whether
+  /// the element is a root canvas. Returns rect(), the rectangle its children are laid out in.
+  Rect SyncWithin(const Rect& parent, bool root);
+  /// The rectangle a root canvas without a RectTransform gives its children: the screen's.
+  static Rect ScreenRectOf(const Canvas& canvas);
   /// The RectTransform of the parent object, or nullptr.
   RectTransform* ParentRect() const;
   /// The canvas the element is drawn on (the nearest on the object or its parents), or nullptr.
@@ -70,7 +76,13 @@ class RectTransform final : public Component {
 
  private:
   enum class SyncState { FromField, Synced, FromTransform };
-  Vec2 AnchorReference() const;
+  Vec2 AnchorReference(const Rect& parent) const;
+  /// Size() of a non-root element laid out in `parent`.
+  Vec2 SizeIn(const Rect& parent) const;
+  /// The size of a root canvas: the screen's in canvas units.
+  static Vec2 ScreenSize(const Canvas& canvas);
+  /// The part of Sync() after the parents.
+  void SyncSelf(const Rect& parent);
   /// The parent's rectangle in the parent's space (a root canvas's: the screen's; none: empty).
   Rect ParentLocalRect() const;
   bool IsRootCanvas() const;

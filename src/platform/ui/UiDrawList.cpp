@@ -22,7 +22,7 @@ struct Walk {
     Canvas* own = o.GetComponent<Canvas>();
     if (own && own != canvas && !own->enabled()) return;
     for (const auto& c : o.components()) {
-      auto* group = dynamic_cast<CanvasGroup*>(c.get());
+      auto* group = DownCast<CanvasGroup>(c.get());
       if (!group || !group->enabled()) continue;
       // A group that ignores its parents starts the chain again.
       if (group->ignoreParentGroups) {
@@ -73,12 +73,21 @@ struct Walk {
   }
 };
 
-void LayOut(GameObject& o) {
-  if (RectTransform* rect = o.GetComponent<RectTransform>())
-    rect->Sync();
-  else if (Canvas* canvas = o.GetComponent<Canvas>())
+// Lays out `o` and everything below it, parents first, in one pass down the tree: `parent` is the
+// rectangle o is laid out in (its parent's), `canvasAbove` whether a canvas is above it. Each
+// element is synced once against its parent's rectangle instead of syncing its way up again.
+void LayOut(GameObject& o, const Rect& parent, bool canvasAbove) {
+  RectTransform* rect = o.GetComponent<RectTransform>();
+  Canvas* canvas = o.GetComponent<Canvas>();
+  const bool root = canvas && !canvasAbove;
+  Rect own;  // what the children are laid out in
+  if (rect) {
+    own = rect->SyncWithin(parent, root);
+  } else if (canvas) {
     canvas->ApplyScreen();
-  for (const auto& child : o.children()) LayOut(*child);
+    if (root) own = RectTransform::ScreenRectOf(*canvas);
+  }
+  for (const auto& child : o.children()) LayOut(*child, own, canvasAbove || canvas);
 }
 }  // namespace
 
@@ -94,7 +103,7 @@ std::vector<UiDrawItem> UiDrawList::Collect() {
 void UiDrawList::LayoutAll() {
   Engine& engine = Engine::Current();
   for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
-    for (const auto& root : scene->roots()) LayOut(*root);
+    for (const auto& root : scene->roots()) LayOut(*root, Rect{}, false);
 }
 
 }  // namespace cp

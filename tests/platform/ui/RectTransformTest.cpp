@@ -125,6 +125,56 @@ TEST_F(RectTransformTest, ANewScreenSizeKeepsAnchoredPositionsAndMovesTheElement
   EXPECT_FLOAT_EQ(Get<Canvas>("UI").scaleFactor, 1);
 }
 
+// The frame's layout goes down each tree once; asking any element afterwards (which syncs it and
+// its parents one by one) must find it already where it belongs, however the tree is made.
+TEST_F(RectTransformTest, TheFramesLayoutLeavesEveryElementWhereAskingItWouldPutIt) {
+  const std::string stretch =
+      R"("anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-40, -20])";
+  Start(R"({"objects": [
+    {"name": "Hud", "components": [{"type": "RectTransform"}, {"type": "Canvas", "scaleFactor": 2}],
+     "children": [
+      {"name": "Frame", "components": [{"type": "RectTransform", )" +
+        stretch + R"(}], "children": [
+        {"name": "Corner", "components": [{"type": "RectTransform", "anchorMin": [1, 1],
+          "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-8, -6],
+          "sizeDelta": [60, 30]}], "children": [
+          {"name": "Badge", "components": [{"type": "RectTransform", "anchorMin": [0, 0.5],
+            "anchorMax": [0, 0.5], "pivot": [0, 0], "anchoredPosition": [3, 4],
+            "sizeDelta": [10, 10]}]}]},
+        {"name": "Inner", "components": [{"type": "RectTransform", "anchorMin": [0.25, 0],
+          "anchorMax": [0.75, 0.5], "sizeDelta": [0, 0]}, {"type": "Canvas"}], "children": [
+          {"name": "Deep", "components": [{"type": "RectTransform", "anchorMin": [1, 0],
+            "anchorMax": [1, 0], "pivot": [0.25, 0.75], "anchoredPosition": [-15, 12],
+            "sizeDelta": [20, 8]}]}]}]}]},
+    {"name": "Overlay", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Group", "position": [5, 5, 0], "children": [
+        {"name": "Loose", "components": [{"type": "RectTransform", "anchoredPosition": [7, 9]}]}]},
+      {"name": "Bar", "components": [{"type": "RectTransform", "anchorMin": [0, 1],
+        "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 50]}]}]}]})");
+  const char* paths[] = {"Hud/Frame",       "Hud/Frame/Corner",     "Hud/Frame/Corner/Badge",
+                         "Hud/Frame/Inner", "Hud/Frame/Inner/Deep", "Overlay/Group/Loose",
+                         "Overlay/Bar"};
+  for (Vec2 screen : {Vec2{1280, 720}, Vec2{800, 600}, Vec2{2400, 1080}}) {
+    SCOPED_TRACE(V(screen));
+    Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    Frame();
+    std::vector<Vec3> laidOut;
+    for (const char* path : paths) laidOut.push_back(Find(path).transform().position());
+    for (size_t i = 0; i < std::size(paths); ++i) {
+      Get<RectTransform>(paths[i]).ScreenRect();  // syncs the element and its parents
+      for (size_t j = 0; j < std::size(paths); ++j)
+        EXPECT_EQ(Find(paths[j]).transform().position(), laidOut[j])
+            << paths[j] << " moved when " << paths[i] << " was asked";
+    }
+  }
+  // One element checked by hand: at 2400 x 1080 and scale 2 the frame is 1160 x 520 canvas
+  // units centred on the screen, and the corner's top right is 8, 6 in from the frame's.
+  const Rect corner = Get<RectTransform>("Hud/Frame/Corner").ScreenRect();
+  EXPECT_FLOAT_EQ(corner.xMax(), 1200 + 2 * (580 - 8));
+  EXPECT_FLOAT_EQ(corner.yMax(), 540 + 2 * (260 - 6));
+  EXPECT_FLOAT_EQ(corner.width, 120);
+}
+
 TEST_F(RectTransformTest, MovingTheTransformMovesTheAnchoredPositionAndTheOtherWayRound) {
   StartLayout(R"(, "scaleFactor": 2)", {0, 0}, {0, 0}, {0.5f, 0.5f}, {30, 40}, {20, 20});
   RectTransform& e = Get<RectTransform>("UI/Panel/E");
