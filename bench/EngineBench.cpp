@@ -37,6 +37,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/scene/SceneLoader.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/storage/PrefStore.h"
 
@@ -265,24 +266,36 @@ std::unique_ptr<Scene> BigSceneInCode() {
 void BM_SceneFileVsCode(benchmark::State& state) {
   auto engine = MakeEngine();
   // Wall time, and this thread's processor time, which a machine busy with other work disturbs
-  // less.
+  // less. Each side is also split where the tree is complete: building it, and starting it
+  // (activation up to the end of the first creation pass).
   double fileUs = 0, codeUs = 0, fileCpuUs = 0, codeCpuUs = 0;
+  double fileStartCpuUs = 0, codeStartCpuUs = 0;
   for (auto _ : state) {
     engine->Scenes().LoadNow("Empty");
     auto start = Clock::now();
     double cpu = ThreadCpuUs();
-    const bool loaded = engine->Scenes().LoadNow("Big");
-    fileCpuUs += ThreadCpuUs() - cpu;
+    // What a load of the scene does (SceneManager::LoadNow), in its two steps.
+    std::vector<std::string> errors;
+    std::unique_ptr<Scene> scene = SceneLoader::Load(*engine, "Big", errors);
+    const double built = ThreadCpuUs();
+    if (scene) engine->ReplaceActiveScene(std::move(scene));
+    const double now = ThreadCpuUs();
+    fileStartCpuUs += now - built;
+    fileCpuUs += now - cpu;
     fileUs += MicrosecondsSince(start);
-    if (!loaded || !BigSceneReady(*engine)) {
+    if (!errors.empty() || !BigSceneReady(*engine)) {
       state.SkipWithError("the scene did not load from its file");
       return;
     }
     engine->Scenes().LoadNow("Empty");
     start = Clock::now();
     cpu = ThreadCpuUs();
-    engine->ReplaceActiveScene(BigSceneInCode());
-    codeCpuUs += ThreadCpuUs() - cpu;
+    std::unique_ptr<Scene> inCode = BigSceneInCode();
+    const double codeBuilt = ThreadCpuUs();
+    engine->ReplaceActiveScene(std::move(inCode));
+    const double codeNow = ThreadCpuUs();
+    codeStartCpuUs += codeNow - codeBuilt;
+    codeCpuUs += codeNow - cpu;
     codeUs += MicrosecondsSince(start);
     if (!BigSceneReady(*engine)) {
       state.SkipWithError("the scene built in code did not start");
@@ -294,6 +307,8 @@ void BM_SceneFileVsCode(benchmark::State& state) {
   state.counters["code_ms"] = codeUs / n / 1000;
   state.counters["file_vs_code"] = fileUs / codeUs;
   state.counters["file_vs_code_cpu"] = fileCpuUs / codeCpuUs;
+  state.counters["file_start_cpu_ms"] = fileStartCpuUs / n / 1000;
+  state.counters["code_start_cpu_ms"] = codeStartCpuUs / n / 1000;
 }
 
 // The JSON library alone on the same file (parse and free), the floor under SceneLoad.

@@ -131,7 +131,9 @@ void SceneBuilder::SetObjectKey(GameObject& object, std::string_view key, const 
 
 Component* SceneBuilder::AddComponent(GameObject& object, std::string_view typeName,
                                       const TypeInfo*& type) {
-  type = engine_.Registry().Find(typeName);
+  // Objects of a scene mostly repeat a few types: the last one found is compared first.
+  type = lastType_ && lastType_->name == typeName ? lastType_ : engine_.Registry().Find(typeName);
+  if (type) lastType_ = type;
   if (!type || !type->create) {
     Error("unknown component type \"" + std::string(typeName) + "\"");
     return nullptr;
@@ -140,6 +142,8 @@ Component* SceneBuilder::AddComponent(GameObject& object, std::string_view typeN
     Error("every object has a Transform; set position, rotation and scale on the object");
     return nullptr;
   }
+  for (const TypeInfo* t = type; t && !hasChecks_; t = t->base)
+    if (t->validate) hasChecks_ = true;
   return &object.AddComponent(type->create());
 }
 

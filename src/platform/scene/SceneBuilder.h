@@ -59,6 +59,9 @@ class SceneBuilder final : public LoadContext {
   /// Adds the component of the registered type `typeName` and sets `type` to it, or reports
   /// why it cannot.
   Component* AddComponent(GameObject& object, std::string_view typeName, const TypeInfo*& type);
+  /// True once a component was added whose type, or a base of it, has its own check; a scene
+  /// without one has nothing for the components' checks to walk.
+  bool HasChecks() const { return hasChecks_; }
   void SetEnabled(Component& component, const TypeInfo& type, const nlohmann::json& value);
   /// Sets a component's field from its file value, at once or once every object exists.
   void SetField(Component& component, const TypeInfo& type, std::string_view key,
@@ -99,6 +102,8 @@ class SceneBuilder final : public LoadContext {
   std::vector<std::string>& errors_;
   size_t errorsAtStart_ = 0;
   bool aborted_ = false;
+  bool hasChecks_ = false;
+  const TypeInfo* lastType_ = nullptr;  // the type AddComponent found last, looked up by name once
   size_t objects_ = 0;
   std::vector<Deferred> deferred_;
   std::vector<std::string_view> names_;   // reused by CheckSiblingNames

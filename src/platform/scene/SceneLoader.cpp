@@ -75,13 +75,16 @@ std::unique_ptr<Scene> Build(Engine& engine, const std::string& name, const std:
                              Checks checks) {
   auto scene = std::make_unique<Scene>(name);
   scene->SetFile(file);
+  bool hasChecks = false;
   {
     SceneBuilder builder(engine, *scene, errors);
     builder.prefabAlone = checks.prefabAlone;
     SceneReader(builder, engine.Assets()).ReadScene(file, text);
     if (builder.Failed()) return nullptr;
+    hasChecks = builder.HasChecks();
   }
-  if (checks.run) CheckComponents(engine, *scene, file, checks.breaches);
+  // The walk touches every component of the scene: it is left out when none of them has a check.
+  if (checks.run && hasChecks) CheckComponents(engine, *scene, file, checks.breaches);
   return scene;
 }
 

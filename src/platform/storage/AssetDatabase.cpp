@@ -2,7 +2,6 @@
 
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 namespace cp {
 
@@ -56,9 +55,19 @@ bool AssetDatabase::ReadText(const std::string& path, std::string& out, std::str
     error = "cannot read " + (root_ / path).string();
     return false;
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  out = std::move(ss).str();  // takes the buffer instead of copying the whole text
+  // Read straight into the string, sized from the file's length; a file that grows meanwhile is
+  // read to its end all the same.
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(root_ / path, ec);
+  out.clear();
+  if (!ec && size > 0) {
+    out.resize(static_cast<size_t>(size));
+    in.read(out.data(), static_cast<std::streamsize>(size));
+    out.resize(static_cast<size_t>(in.gcount()));
+  }
+  char chunk[4096];
+  while (in && in.read(chunk, sizeof chunk).gcount() > 0)
+    out.append(chunk, static_cast<size_t>(in.gcount()));
   return true;
 }
 

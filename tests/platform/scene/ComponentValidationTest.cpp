@@ -766,6 +766,37 @@ TEST_F(ComponentValidationTest, EachBrokenInvariantIsOneLineNamingFileObjectComp
 
 // The objects that survive scene loads are part of the scene a check looks at: the music player
 // the splash keeps serves every later scene.
+// The one checked component of a scene is checked wherever it stands: first, after many objects
+// whose components have no checks, or deep under them.
+TEST_F(ComponentValidationTest, ACheckedComponentAmongUncheckedOnesIsStillChecked) {
+  const std::string prop =
+      R"({"name": "Prop", "components": [{"type": "MakeChildAObject", "Parent": ["Hand"]}]})";
+  const std::string unchecked =
+      R"({"name": "Hud", "components": [{"type": "CanvasGroup"}, {"type": "Image"}]},
+         {"name": "Line", "components": [{"type": "Text"}]}, {"name": "Hand"})";
+  const std::string line = ": MakeChildAObject.NewPosition: the list is empty";
+  const struct {
+    const char* name;
+    std::string scene;
+    std::string path;
+  } cases[] = {
+      {"first", R"({"objects": [)" + prop + ", " + unchecked + "]}", "Prop"},
+      {"after the others", R"({"objects": [)" + unchecked + ", " + prop + "]}", "Prop"},
+      {"under the others",
+       R"({"objects": [)" + unchecked +
+           R"(, {"name": "Zone", "components": [{"type": "Text"}], "children": [
+              {"name": "Group", "children": [)" +
+           prop + "]}]}]}",
+       "Zone/Group/Prop"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Breaches(c.scene), Lines{"scenes/Test.json: " + c.path + line});
+  }
+  // Without any checked component nothing is reported.
+  EXPECT_EQ(Breaches(R"({"objects": [)" + unchecked + "]}"), Lines{});
+}
+
 TEST_F(ComponentValidationTest, AManagerKeptFromAnEarlierSceneCounts) {
   const std::string withoutMusic = Break(Level(), kMusic, R"({"name": "Music"})");
   EXPECT_EQ(Breaches(withoutMusic).size(), 1u) << "nothing kept yet";
