@@ -1,7 +1,8 @@
 // The page played by touch in Debian's chromium (headless, loopback only), as a phone player would:
 // boots the page, taps through the tutorial, plays level 2 (The Desk) with taps and joystick
-// drags, finds the win in the page's log and on screen, then reloads the page and finds the cash
-// and the unlocked level kept in IndexedDB. Screenshots go to <build>/artifacts/.
+// drags (once with a second finger tapping the sound button while the thumb steers), finds the
+// win in the page's log and on screen, then reloads the page and finds the cash and the unlocked
+// level kept in IndexedDB. Screenshots go to <build>/artifacts/.
 //
 //   node touch-test.mjs BUILD_DIR        (BUILD_DIR holds checkpoint.html and its files)
 import { chromium } from 'playwright-core';
@@ -84,26 +85,41 @@ async function canvasPoint(o) {
   const box = await page.locator('#canvas').boundingBox();
   return { x: box.x + o.sx * box.width, y: box.y + o.sy * box.height };
 }
-const touch = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
-async function tap(p, seconds = 5) {
+// The fingers down, sent through the browser's DevTools protocol. Measured on Debian's chromium:
+// a touchStart or touchMove lists every finger down (the ones already down stay down), but a
+// touchEnd lifts exactly the fingers it lists, so lifting the second finger lists that finger
+// alone (a list of the fingers that stay down would lift the thumb instead, and an empty list
+// lifts every finger).
+const fingers = new Map();  // id -> {x, y}
+const points = (ids) => ids.map((id) => ({ x: fingers.get(id).x, y: fingers.get(id).y, id }));
+const sendTouches = (type, ids) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points(ids) });
+async function press(id, at) { fingers.set(id, at); await sendTouches('touchStart', [...fingers.keys()]); }
+async function drag(id, at) { fingers.set(id, at); await sendTouches('touchMove', [...fingers.keys()]); }
+async function lift(id) {
+  if (!fingers.has(id)) return;
+  await sendTouches('touchEnd', [id]);
+  fingers.delete(id);
+}
+async function tap(p, seconds = 5, id = 7) {
   const at = await canvasPoint(await waitFor(p, seconds));
-  await touch('touchStart', [{ x: at.x, y: at.y, id: 7 }]);
+  await press(id, at);
   await page.waitForTimeout(80);
-  await touch('touchEnd', []);
+  await lift(id);
   await page.waitForTimeout(120);
-  say(`tapped ${p}`);
+  say(`tapped ${p}${fingers.size ? ` with a finger while ${fingers.size} other(s) held` : ''}`);
 }
 
 // A thumb on the joystick, dragged toward the target each moment as the player and camera turn
 // (the stick's up is the camera's forward), held until the player stands within `radius` m or
-// the game takes the controls.
-async function walkTo(target, radius, seconds = 40) {
+// the game takes the controls. `whileHeld()` runs once, as soon as the thumb has pushed the stick,
+// with the thumb still down (the thumb's id is 1).
+async function walkTo(target, radius, seconds = 40, whileHeld = null) {
   await waitFor('@player', 20, false);
   const stick = await waitFor('UI/HUD/PlayerControls/Joystick', 10);
   const box = await page.locator('#canvas').boundingBox();
   const centre = await canvasPoint(stick);
   const reach = stick.radius * box.height;
-  await touch('touchStart', [{ x: centre.x, y: centre.y, id: 1 }]);
+  await press(1, centre);
   const until = Date.now() + seconds * 1000;
   let distance = Infinity;
   try {
@@ -117,17 +133,63 @@ async function walkTo(target, radius, seconds = 40) {
       distance = Math.hypot(dx, dz);
       if (distance <= radius) break;
       if (Date.now() > until) throw new Error(`walking to ${target}: still ${distance.toFixed(2)} m away`);
+      if (whileHeld && fingers.get(1) !== centre) {  // once the thumb has pushed the stick
+        const run = whileHeld;
+        whileHeld = null;
+        await run();
+        continue;
+      }
       let fx = player.fx ?? 0, fz = player.fz ?? 1;
       const fl = Math.hypot(fx, fz) || 1; fx /= fl; fz /= fl;
       const rx = fz, rz = -fx;  // the camera's right, flat
       const side = (dx * rx + dz * rz) / distance, ahead = (dx * fx + dz * fz) / distance;
-      await touch('touchMove', [{ x: centre.x + side * reach, y: centre.y - ahead * reach, id: 1 }]);
+      await drag(1, { x: centre.x + side * reach, y: centre.y - ahead * reach });
       await page.waitForTimeout(50);
     }
   } finally {
-    await touch('touchEnd', []);
+    await lift(1);
   }
+  if (whileHeld) throw new Error(`walking to ${target}: arrived before the second finger's turn`);
   say(`walked to ${target} (${distance.toFixed(2)} m)`);
+}
+
+// Two fingers at once: with the thumb holding the stick pushed (as walkTo leaves it), a second
+// finger taps the HUD's sound button. The switch must flip (the saved sound setting changes),
+// and the thumb must keep steering: the player goes on walking after the tap with no new touch
+// of the thumb, only its drags.
+async function tapSoundWhileSteering() {
+  const sound = async () => (await readPrefs()).soundpref?.int ?? 0;
+  const before = await sound();
+  const p0 = await probe('@player');
+  // What the page itself receives: which fingers each touchend lifts and which stay down.
+  await page.evaluate(() => {
+    window.touchEnds = [];
+    document.getElementById('canvas').addEventListener('touchend', (e) => window.touchEnds.push({
+      lifted: [...e.changedTouches].map((t) => t.identifier), down: [...e.touches].map((t) => t.identifier) }));
+  });
+  await tap('UI/HUD/Audio', 5, 2);
+  const ends = await page.evaluate(() => window.touchEnds);
+  if (JSON.stringify(ends) !== JSON.stringify([{ lifted: [2], down: [1] }]))
+    throw new Error(`the page saw these touch ends for the second finger's tap: ${JSON.stringify(ends)}`);
+  const p1 = await probe('@player');
+  // Only drags of the held thumb from here: a stick the game let go of would leave the player standing.
+  const thumb = fingers.get(1);
+  for (let i = 0; i < 8; ++i) {
+    await drag(1, { x: thumb.x + (i % 2), y: thumb.y });
+    await page.waitForTimeout(50);
+  }
+  const p2 = await probe('@player');
+  const after = await sound();
+  // The walk here is short: the thumb can carry the player to the waypoint within these drags,
+  // and the arrival's cutscene takes the player away (the probe then finds none), which only a
+  // stick still steering can do.
+  const arrived = !p2.active;
+  const walked = (a, b) => Math.hypot(b.x - a.x, b.z - a.z);
+  say(`second finger on the sound button: sound setting ${before} -> ${after}; ` +
+      `walked ${walked(p0, p1).toFixed(2)} m during the tap, ` +
+      (arrived ? 'then arrived (the game took the player)' : `${walked(p1, p2).toFixed(2)} m after it`));
+  if (after === before) throw new Error('the sound button did not switch under a second finger');
+  if (!arrived && walked(p1, p2) < 0.2) throw new Error('the joystick stopped steering when a second finger tapped a button');
 }
 
 const shot = async (name) => page.locator('#canvas').screenshot({ path: path.join(artifacts, name + '.png') });
@@ -184,7 +246,7 @@ try {
   await waitFor('DeskStage/BriefingWaypoint', 15, false);
   await page.waitForTimeout(500);
   await shot('level2-start');
-  await walkTo('DeskStage/BriefingWaypoint', 1.2);
+  await walkTo('DeskStage/BriefingWaypoint', 1.2, 40, tapSoundWhileSteering);
   await waitFor('DeskStage/DeskWaypoint', 30, false);
   await walkTo('DeskStage/DeskWaypoint', 1.2);
   await waitFor('UI/DeskUI/Prompt', 30);
