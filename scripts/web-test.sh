@@ -6,8 +6,9 @@
 #      preferences and analytics) — any place where
 #      the two compilers or standard libraries diverge shows up here;
 #   2. drives the page in Debian's chromium by touch (web/test/touch-test.mjs): boots it, taps
-#      through the menu, plays level 2 with taps and a joystick drag, finds the win panel in the
-#      page's log, reloads and finds the cash and the unlocked level still there.
+#      through the menu, plays level 2 with taps and a joystick drag (a second finger tapping while
+#      the thumb steers), finds the win panel in the page's log, reloads and finds the cash and
+#      the unlocked level still there.
 # Skips with a message when the Recast/Detour source tarball (kept outside the project, in the
 # shared folder beside the checkout) is not there. Screenshots go to build-web/artifacts/.
 set -euo pipefail
