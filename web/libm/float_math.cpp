@@ -6,15 +6,19 @@
 // results:
 //   - sinf, cosf, sincosf evaluate in double precision: a reduction to [-pi/4, pi/4] by quadrants,
 //     then short polynomials, with the fused multiply-adds glibc uses on CPUs that have them
-//     (checked equal to glibc over all 2^32 inputs);
+//     (glibc picks its variant by CPU at run time: on a CPU without FMA the native results of
+//     these three would differ from these);
 //   - tanf reduces like sinf (without fused operations), then evaluates in single precision;
 //   - asinf, acosf, atanf, atan2f evaluate in single precision with rational and polynomial
 //     approximations after reducing the argument;
 //   - hypotf is the double-precision square root of the double-precision sum of squares.
+// Each was compared with glibc's natively: every one of the 2^32 float inputs for the one-argument
+// functions, 2^32 pairs for atan2f and hypotf, all equal.
 //
-// Compiled only into the web build (cmake/Web.cmake and the web Bullet in
-// scripts/build-web-deps.sh), with -fno-builtin and -ffp-contract=off so that the compiler neither
-// calls back into the C library nor fuses operations other than the explicit fma() calls.
+// Compiled only into the web build (cmake/Web.cmake), with -fno-builtin and -ffp-contract=off so
+// that the compiler neither calls back into the C library nor fuses operations other than the
+// explicit fma() calls. Linked as an object into each executable, it also serves the calls of the
+// web-built Bullet library, whose archive is resolved at the same final link.
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
