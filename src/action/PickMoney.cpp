@@ -7,6 +7,7 @@
 #include "core/GameManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RandomRange.h"
 #include "platform/core/ScriptFault.h"
 #include "platform/core/TypeRegistry.h"
 #include "platform/core/ValidationReport.h"
@@ -24,7 +25,7 @@ void PickMoney::OnTriggerEnter(Collider& other) {
 void PickMoney::AddMoney() {
   Check(!Money.empty(), "PickMoney has no amounts");
   const int last = static_cast<int>(Money.size()) - 1;
-  const int index = std::uniform_int_distribution<int>(0, last)(Engine::Current().Random());
+  const int index = RandomRange(Engine::Current().Random(), 0, last);
   GameManager::Instance->AddCoin(Money[index]);
 }
 

@@ -24,6 +24,7 @@
 #include "platform/core/Debug.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/RandomRange.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/core/TypeRegistry.h"
@@ -269,7 +270,7 @@ void GameManager::EndWin() {
 
 int GameManager::RandomLevel() {
   if (randomSource_) return randomSource_(0, kLevelCount);
-  return std::uniform_int_distribution<int>(0, kLevelCount - 1)(Engine::Current().Random());
+  return RandomRange(Engine::Current().Random(), 0, kLevelCount - 1);
 }
 
 void GameManager::StartLoad(const std::string& sceneName) {
