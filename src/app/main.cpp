@@ -175,6 +175,8 @@ class StopAtFrame final : public cp::EngineService {
   ~StopAtFrame() override { engine_.RemoveService(this); }
   void Render() override {
     if (static_cast<long long>(engine_.Clock().frameCount) != frame_) return;
+    // The frame's commit is written off the frame: it is on disk before the stop.
+    engine_.Prefs().Flush();
     std::cout.flush();
     std::cerr.flush();
     ::raise(SIGSTOP);

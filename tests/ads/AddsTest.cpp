@@ -50,7 +50,8 @@ TEST_F(AddsTest, EveryRunStartsWithTheVideoNetworkAndPopStaysSet) {
   Run(0.5);
   AddsCalling::Show_Ads();
   ASSERT_EQ(Pref("Show_Ads"), 1);
-  Frame();  // committed at the end of the frame
+  Frame();                   // committed at the end of the frame ...
+  engine_->Prefs().Flush();  // ... and on disk before the next run opens the store
 
   Start("Boot", openStore());  // the next run on the same device
   EXPECT_EQ(Pref("Show_Ads"), 0);

@@ -365,7 +365,9 @@ TEST_F(GameManagerTest, AWinsRewardsAndItsUnlockReachTheDiskTogetherInEveryFrame
     PlayerPrefs::SetInt("UnlockedLevel", 2);
     PlayerPrefs::SetInt("Cash", 500);
     BootAndPlay("Boot");
-    const auto disk = [&file] {
+    const auto disk = [this, &file] {
+      // The frame's commit is written off the frame: read once it is on disk.
+      engine_->Prefs().Flush();
       PrefStore stored(file, nullptr);
       return std::array<int, 3>{stored.GetInt("Cash", -1), stored.GetInt("UnlockedLevel", -1),
                                 stored.GetInt("CurrentLevel", -1)};

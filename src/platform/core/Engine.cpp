@@ -48,7 +48,8 @@ Engine::~Engine() {
   for (auto& r : routines_)
     if (r->handle) r->handle.destroy();
   routines_.clear();
-  if (prefs_->Dirty()) prefs_->Commit();
+  // Waits for the frames' background writes, then writes what is left.
+  prefs_->Commit();
   g_current = previous_;
 }
 
@@ -121,8 +122,9 @@ void Engine::Step(double realDt) {
   // The scene manager is the first service: a finished load switches scenes before the other
   // services end their frame.
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->OnFrameEnd();
-  // Everything written during this frame (including teardown) is committed together.
-  if (prefs_->Dirty()) prefs_->Commit();
+  // Everything written during this frame (including teardown) is committed together; the disk
+  // write happens off the frame.
+  prefs_->CommitInBackground();
   for (size_t i = 0; i < services_.size(); ++i) services_[i]->Render();
 }
 

@@ -27,8 +27,8 @@ bool PlayerPrefs::HasKey(const std::string& key) { return Engine::Current().Pref
 void PlayerPrefs::DeleteKey(const std::string& key) { Engine::Current().Prefs().DeleteKey(key); }
 void PlayerPrefs::DeleteAll() { Engine::Current().Prefs().DeleteAll(); }
 void PlayerPrefs::Save() {
-  PrefStore& store = Engine::Current().Prefs();
-  if (store.Dirty()) store.Commit();
+  // Waits for the frames' background writes, then writes what changed since.
+  Engine::Current().Prefs().Commit();
 }
 
 }  // namespace cp

@@ -1,6 +1,6 @@
 #pragma once
 // The preference store of the running engine, in the voice of scene scripts. Writes are visible
-// at once; the engine commits them durably at the end of the frame.
+// at once; the engine commits them durably at the end of the frame (written off the frame).
 #include <string>
 
 namespace cp {
@@ -16,8 +16,8 @@ class PlayerPrefs {
   static bool HasKey(const std::string& key);
   static void DeleteKey(const std::string& key);
   static void DeleteAll();
-  /// Commits at once instead of at the end of the frame (app pause and quit); commits the store
-  /// holds back wait for their release.
+  /// Commits at once instead of at the end of the frame (app pause and quit), once the frames'
+  /// background writes are on disk; commits the store holds back wait for their release.
   static void Save();
 };
 

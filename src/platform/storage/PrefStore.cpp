@@ -6,11 +6,15 @@
 
 #include <bit>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <mutex>
 #include <random>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace cp {
@@ -129,8 +133,9 @@ void RemoveLeftoverTemps(const fs::path& file) {
 // exclusively and a link at the name is never followed, so whatever already lies there is left
 // alone and the game writes only into a file it has just made.
 int CreateTemp(const fs::path& file, fs::path& temp, std::string& error) {
-  // The process id keeps a forked copy of this process off its parent's names.
-  static std::mt19937_64 names{std::random_device{}()};
+  // The process id keeps a forked copy of this process off its parent's names; every thread that
+  // writes a store draws from its own generator.
+  thread_local std::mt19937_64 names{std::random_device{}()};
   for (int attempt = 0; attempt < 16; ++attempt) {
     char suffix[40] = {};
     std::snprintf(suffix, sizeof suffix, "%d-%016llx", static_cast<int>(::getpid()),
@@ -161,9 +166,115 @@ bool SameValue(const PrefFormat::Value& a, const PrefFormat::Value& b) {
            __builtin_bit_cast(std::uint32_t, std::get<float>(b));
   return a == b;
 }
+
+// Writes `text` as the whole of the store kept in `file`: into a fresh temporary file beside it,
+// synced, then renamed over it and the directory synced, so that the disk holds either the old
+// store or the new one. False, with the reason in `error`, if any step failed.
+bool WriteStore(const fs::path& file, const std::string& text, std::string& error) {
+  fs::path temp;
+  const int fd = CreateTemp(file, temp, error);
+  if (fd < 0) return false;
+  // After a failed fsync the page cache may no longer hold the data, so every retry rewrites the
+  // whole file (a new one) rather than syncing again.
+  const char* step = nullptr;
+  if (!WriteAll(fd, text))
+    step = "write";
+  else if (::fsync(fd) != 0)
+    step = "fsync";
+  if (step) {
+    error = std::string(step) + ": " + ErrnoText();
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The store is only ever replaced by the file written here.
+  if (!StillOurs(fd, temp)) {
+    error = temp.filename().string() + " was replaced while it was written";
+    ::close(fd);
+    return false;
+  }
+  if (::close(fd) != 0) {
+    error = "close: " + ErrnoText();
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (std::rename(temp.c_str(), file.c_str()) != 0) {
+    error = "rename: " + ErrnoText();
+    ::unlink(temp.c_str());
+    return false;
+  }
+  // The rename itself is durable only once the directory is synced.
+  const fs::path dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd < 0) {
+    error = "open directory: " + ErrnoText();
+    return false;
+  }
+  // Some file systems cannot sync a directory (EINVAL); there the rename is as durable as it gets.
+  const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
+  if (!synced) error = "fsync directory: " + ErrnoText();
+  ::close(dirFd);
+  return synced;
+}
 }  // namespace
 
+// The writer thread writes the newest text it was given; a text replaced before its turn is
+// dropped, so the disk only ever gets whole texts and never an older one after a newer. Ending
+// the thread writes the text still waiting first.
+struct PrefStore::Writer {
+  explicit Writer(fs::path storeFile) : file(std::move(storeFile)), thread([this] { Run(); }) {}
+  Writer(const Writer&) = delete;
+  Writer& operator=(const Writer&) = delete;
+  ~Writer() {
+    {
+      const std::lock_guard<std::mutex> held(lock);
+      stop = true;
+    }
+    wake.notify_one();
+    thread.join();
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> held(lock);
+    for (;;) {
+      wake.wait(held, [this] { return queued.has_value() || stop; });
+      if (!queued) return;
+      const std::string text = std::move(*queued);
+      queued.reset();
+      busy = true;
+      held.unlock();
+      std::string error;
+      const bool ok = WriteStore(file, text, error);
+      held.lock();
+      busy = false;
+      if (!ok && !failure) failure = error;
+      lastOk = ok;
+      if (!queued) idle.notify_all();
+    }
+  }
+
+  const fs::path file;
+  std::mutex lock;
+  std::condition_variable wake;  // a text is waiting, or the thread is to end
+  std::condition_variable idle;  // nothing is waiting and nothing is being written
+  // Under `lock`:
+  std::optional<std::string> queued{};  // the newest text not yet taken
+  bool busy = false;                    // a text is being written
+  bool stop = false;
+  // What the writes since the store last looked came to: the first failure's reason, and
+  // whether the last write succeeded.
+  std::optional<std::string> failure{};
+  std::optional<bool> lastOk{};
+  std::thread thread;  // last, so that it starts once the rest is in place
+};
+
 PrefStore::PrefStore() = default;
+PrefStore::PrefStore(PrefStore&&) noexcept = default;
+PrefStore& PrefStore::operator=(PrefStore&&) noexcept = default;
+
+PrefStore::~PrefStore() {
+  if (writer_) Flush();
+}
 
 PrefStore::PrefStore(std::filesystem::path file, LogFn log)
     : file_(std::move(file)), log_(std::move(log)) {
@@ -245,70 +356,81 @@ void PrefStore::ReleaseCommits() {
 bool PrefStore::CommitsHeld() const { return holds_ > 0; }
 
 bool PrefStore::Commit() {
+  if (writer_) Flush();
   if (!dirty_) return true;
   if (holds_ > 0) return false;
   if (file_.empty()) {
     dirty_ = false;
     return true;
   }
-  const std::string text = PrefFormat::Write(entries_);
   std::string error;
-  if (!WriteFile(text, error)) {
-    if (!failing_) Log("Preferences: could not save " + file_.string() + " (" + error + ")");
-    failing_ = true;
-    return false;
-  }
-  if (failing_) Log("Preferences: saved " + file_.string() + " again");
-  failing_ = false;
-  dirty_ = false;
-  return true;
+  const bool ok = WriteStore(file_, PrefFormat::Write(entries_), error);
+  Report(ok, error);
+  if (ok) dirty_ = false;
+  return ok;
 }
 
-bool PrefStore::WriteFile(const std::string& text, std::string& error) const {
-  fs::path temp;
-  const int fd = CreateTemp(file_, temp, error);
-  if (fd < 0) return false;
-  // After a failed fsync the page cache may no longer hold the data, so every retry rewrites the
-  // whole file (a new one) rather than syncing again.
-  const char* step = nullptr;
-  if (!WriteAll(fd, text))
-    step = "write";
-  else if (::fsync(fd) != 0)
-    step = "fsync";
-  if (step) {
-    error = std::string(step) + ": " + ErrnoText();
-    ::close(fd);
-    ::unlink(temp.c_str());
-    return false;
+void PrefStore::CommitInBackground() {
+#if defined(__EMSCRIPTEN__)
+  // The web page has no threads: its frame commits at once.
+  if (dirty_) Commit();
+#else
+  if (writer_) CollectWriterReport();
+  if (!dirty_ || holds_ > 0) return;
+  if (file_.empty()) {
+    dirty_ = false;
+    return;
   }
-  // The store is only ever replaced by the file written here.
-  if (!StillOurs(fd, temp)) {
-    error = temp.filename().string() + " was replaced while it was written";
-    ::close(fd);
-    return false;
+  if (!writer_) {
+    try {
+      writer_ = std::make_unique<Writer>(file_);
+    } catch (const std::system_error&) {
+      // No thread to be had: the frame waits for the disk as it did before.
+      Commit();
+      return;
+    }
   }
-  if (::close(fd) != 0) {
-    error = "close: " + ErrnoText();
-    ::unlink(temp.c_str());
-    return false;
+  std::string text = PrefFormat::Write(entries_);
+  {
+    const std::lock_guard<std::mutex> held(writer_->lock);
+    writer_->queued = std::move(text);
   }
-  if (std::rename(temp.c_str(), file_.c_str()) != 0) {
-    error = "rename: " + ErrnoText();
-    ::unlink(temp.c_str());
-    return false;
+  writer_->wake.notify_one();
+  dirty_ = false;
+#endif
+}
+
+bool PrefStore::Flush() {
+  if (writer_) {
+    {
+      std::unique_lock<std::mutex> held(writer_->lock);
+      writer_->idle.wait(held, [this] { return !writer_->queued && !writer_->busy; });
+    }
+    CollectWriterReport();
   }
-  // The rename itself is durable only once the directory is synced.
-  const fs::path dir = file_.has_parent_path() ? file_.parent_path() : fs::path(".");
-  const int dirFd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) {
-    error = "open directory: " + ErrnoText();
-    return false;
+  return !failing_;
+}
+
+void PrefStore::CollectWriterReport() {
+  std::optional<std::string> failure;
+  std::optional<bool> lastOk;
+  {
+    const std::lock_guard<std::mutex> held(writer_->lock);
+    failure.swap(writer_->failure);
+    lastOk.swap(writer_->lastOk);
   }
-  // Some file systems cannot sync a directory (EINVAL); there the rename is as durable as it gets.
-  const bool synced = ::fsync(dirFd) == 0 || errno == EINVAL;
-  if (!synced) error = "fsync directory: " + ErrnoText();
-  ::close(dirFd);
-  return synced;
+  if (failure) Report(false, *failure);
+  if (!lastOk) return;
+  Report(*lastOk, "");
+  // The state that failed to reach the disk is written again, as it stands now.
+  if (!*lastOk) dirty_ = true;
+}
+
+// One log line when commits start to fail and one when they succeed again.
+void PrefStore::Report(bool ok, const std::string& error) {
+  if (!ok && !failing_) Log("Preferences: could not save " + file_.string() + " (" + error + ")");
+  if (ok && failing_) Log("Preferences: saved " + file_.string() + " again");
+  failing_ = !ok;
 }
 
 const std::filesystem::path& PrefStore::File() const { return file_; }

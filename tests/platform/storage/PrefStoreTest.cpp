@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <climits>
@@ -13,9 +14,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/storage/PrefFormat.h"
 #include "platform/storage/PrefStore.h"
 #include "support/TempDir.h"
 
@@ -511,6 +514,135 @@ TEST_F(PrefStoreTest, FailedCommitStaysDirtyRetriesAndLogsOncePerStreak) {
   EXPECT_FALSE(store.Commit());
   EXPECT_FALSE(store.Commit());
   EXPECT_EQ(failures(), 2);
+}
+
+// The frame's commit hands the store's text to the writer thread. However fast the frames come,
+// the file only ever moves forward: a watcher that reads it over and over sees whole stores whose
+// counter never goes back, and once Flush returns the file holds the last frame's state.
+TEST_F(PrefStoreTest, BackgroundCommitsCoalesceAndNeverGoBack) {
+  PrefStore store = Open();
+  std::atomic<bool> done{false};
+  std::vector<std::string> seen;  // what the watcher found wrong
+  std::thread watcher([&] {
+    int last = 0;
+    while (!done.load()) {
+      const std::string text = ReadBytes(file);
+      if (text.empty()) continue;  // not written yet
+      PrefFormat::Entries entries;
+      if (const auto why = PrefFormat::Read(text, entries)) {
+        seen.push_back("unreadable: " + *why);
+        continue;
+      }
+      const int counter = std::get<int>(entries.at("Counter"));
+      const std::string& tag = std::get<std::string>(entries.at("Tag"));
+      if (counter < last)
+        seen.push_back(std::to_string(counter) + " after " + std::to_string(last));
+      if (tag != "frame " + std::to_string(counter)) seen.push_back("a mix: " + tag);
+      last = counter;
+    }
+  });
+  constexpr int kFrames = 400;
+  for (int frame = 1; frame <= kFrames; ++frame) {
+    // Two keys written by one frame reach the disk together.
+    store.SetInt("Counter", frame);
+    store.SetString("Tag", "frame " + std::to_string(frame));
+    store.CommitInBackground();
+    EXPECT_FALSE(store.Dirty()) << "the frame's state is with the writer";
+  }
+  EXPECT_TRUE(store.Flush());
+  done = true;
+  watcher.join();
+  EXPECT_TRUE(seen.empty()) << seen.front();
+  PrefStore reopened(file, nullptr);
+  EXPECT_EQ(reopened.GetInt("Counter"), kFrames);
+  EXPECT_EQ(reopened.GetString("Tag"), "frame " + std::to_string(kFrames));
+  EXPECT_EQ(Listing(dir.Path()), std::vector<std::string>{"prefs.json"}) << "no temporary left";
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// Whatever ends the frames' writing waits for the writer first: Flush, Commit, the store's end
+// and another store moved over it all find the last frame's state on disk.
+TEST_F(PrefStoreTest, EveryWayOutWaitsForTheBackgroundWrite) {
+  const std::vector<std::pair<std::string, std::function<void(std::optional<PrefStore>&)>>> ways = {
+      {"Flush", [](std::optional<PrefStore>& s) { EXPECT_TRUE(s->Flush()); }},
+      {"Commit", [](std::optional<PrefStore>& s) { EXPECT_TRUE(s->Commit()); }},
+      {"the store's end", [](std::optional<PrefStore>& s) { s.reset(); }},
+      {"another store moved over it", [](std::optional<PrefStore>& s) { *s = PrefStore(); }},
+  };
+  int value = 0;
+  for (const auto& [name, leave] : ways) {
+    SCOPED_TRACE(name);
+    std::optional<PrefStore> store{Open()};
+    store->SetInt("Cash", ++value);
+    store->CommitInBackground();
+    leave(store);
+    EXPECT_EQ(PrefStore(file, nullptr).GetInt("Cash"), value);
+  }
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(PrefStoreTest, HeldCommitsKeepTheBackgroundWriterAwayFromTheDisk) {
+  PrefStore store = Open();
+  store.SetInt("Cash", 1);
+  store.CommitInBackground();
+  ASSERT_TRUE(store.Flush());
+  const auto onDisk = [this] { return PrefStore(file, nullptr).GetInt("Cash"); };
+
+  store.HoldCommits();
+  for (int frame = 2; frame <= 5; ++frame) {
+    store.SetInt("Cash", frame);
+    store.CommitInBackground();
+    EXPECT_TRUE(store.Dirty());
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(onDisk(), 1) << "frame " << frame << " was held";
+  }
+  store.ReleaseCommits();
+  store.CommitInBackground();
+  ASSERT_TRUE(store.Flush());
+  EXPECT_EQ(onDisk(), 5);
+  EXPECT_TRUE(log.empty()) << log.front();
+}
+
+// A background write that fails is logged once per streak from the frame that learns of it,
+// Flush says so, and the store is dirty again so that the following frames retry.
+TEST_F(PrefStoreTest, FailedBackgroundWriteIsReportedAndRetried) {
+  const auto failures = [this] {
+    return std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.find("could not save") != std::string::npos;
+    });
+  };
+  const fs::path home = dir.Path() / "home", kept = dir.Path() / "kept";
+  const fs::path inHome = home / "prefs.json";
+  fs::create_directory(home);
+  PrefStore store(inHome, [this](const std::string& line) { log.push_back(line); });
+  store.SetInt("Cash", 1);
+  store.CommitInBackground();
+  ASSERT_TRUE(store.Flush());
+
+  fs::rename(home, kept);
+  WriteBytes(home, "not a directory");
+  store.SetInt("Cash", 2);
+  store.CommitInBackground();
+  EXPECT_FALSE(store.Flush());
+  EXPECT_EQ(failures(), 1);
+  EXPECT_TRUE(store.Dirty()) << "the failed state must be written again";
+  for (int frame = 0; frame < 5; ++frame) {
+    store.SetInt("Frame", frame);
+    store.CommitInBackground();
+    EXPECT_FALSE(store.Flush());
+  }
+  EXPECT_EQ(failures(), 1) << "one line for the whole streak";
+  EXPECT_EQ(PrefStore(kept / "prefs.json", nullptr).GetInt("Cash"), 1);
+
+  fs::remove(home);
+  fs::rename(kept, home);
+  store.CommitInBackground();  // the retry: the frame's state as it stands now
+  EXPECT_TRUE(store.Flush());
+  EXPECT_FALSE(store.Dirty());
+  EXPECT_NE(log.back().find("again"), std::string::npos) << log.back();
+  PrefStore reopened(inHome, nullptr);
+  EXPECT_EQ(reopened.GetInt("Cash"), 2);
+  EXPECT_EQ(reopened.GetInt("Frame"), 4);
 }
 
 // The child's ways of ending other than being killed.
