@@ -141,9 +141,10 @@ std::uint64_t NavMeshCache::Key(const NavMeshGeometry& geometry,
   h.Add(settings.maxClimb);
   h.Add(settings.maxSlope);
   h.Add(settings.cellSize);
-  h.Add(geometry.verts.size());
+  // Sizes as 64-bit numbers, so that a key is the same on 32-bit and 64-bit builds.
+  h.Add(static_cast<std::uint64_t>(geometry.verts.size()));
   h.Bytes(geometry.verts.data(), geometry.verts.size() * sizeof(float));
-  h.Add(geometry.tris.size());
+  h.Add(static_cast<std::uint64_t>(geometry.tris.size()));
   h.Bytes(geometry.tris.data(), geometry.tris.size() * sizeof(int));
   return h.value;
 }
