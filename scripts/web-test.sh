@@ -67,7 +67,11 @@ compare() {
   done
   if diff -u "$WALK_OUT/native/$name/out.txt" "$WALK_OUT/node/$name/out.txt" >"$WALK_OUT/$name.diff" &&
     diff -u "$WALK_OUT/native/$name/log.txt" "$WALK_OUT/node/$name/log.txt" >>"$WALK_OUT/$name.diff" &&
-    diff -ur "$WALK_OUT/native/$name/data" "$WALK_OUT/node/$name/data" >>"$WALK_OUT/$name.diff"; then
+    diff -ur -x navmesh "$WALK_OUT/native/$name/data" "$WALK_OUT/node/$name/data" >>"$WALK_OUT/$name.diff" &&
+    # The navigation-mesh cache: the same files (their names are the hash of the colliders each
+    # run saw), but not their bytes, which the two builds' Recast bakes round differently.
+    diff -u <(ls "$WALK_OUT/native/$name/data/navmesh" 2>/dev/null) \
+      <(ls "$WALK_OUT/node/$name/data/navmesh" 2>/dev/null) >>"$WALK_OUT/$name.diff"; then
     if [[ $KNOWN == *" $name "* ]]; then
       echo "same    $name, listed in web/walkthrough-divergences.txt: its line can go"
     else
