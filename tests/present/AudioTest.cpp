@@ -174,17 +174,25 @@ TEST_F(AudioTest, TheDiskDriverRecordsTheMixAndSilenceWhenNothingPlays) {
       Source("Music").Play();
       Source("Beeper").PlayOneShot(Source("Beeper").clip.get());
     }
-    // Half a second of 44.1 kHz 16-bit stereo, waited for in small sleeps with a bound.
+    // The driver writes from the moment the device opens, so on a busy machine the file may
+    // already hold silence from before the sounds started: only what it records after that
+    // point counts. Half a second of 44.1 kHz 16-bit stereo, waited for in small sleeps with a
+    // bound.
     constexpr std::uintmax_t kBytes = 44100 * 2 * 2 / 2;
+    std::error_code sizeError;
+    std::uintmax_t start = std::filesystem::file_size(file, sizeError);
+    if (sizeError) start = 0;
+    start -= start % 4;  // a whole stereo frame
     for (int i = 0; i < 2000; ++i) {
       std::error_code ec;
-      if (std::filesystem::file_size(file, ec) >= kBytes && !ec) break;
+      if (std::filesystem::file_size(file, ec) >= start + kBytes && !ec) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     engine_->SetAudioBackend(std::make_unique<SilentAudioBackend>());  // closes the file
     std::ifstream in(file, std::ios::binary);
-    const std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    ASSERT_GE(raw.size(), kBytes);
+    std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_GE(raw.size(), start + kBytes);
+    raw.erase(0, static_cast<size_t>(start));
     double sum = 0;
     const size_t samples = raw.size() / 2;
     for (size_t i = 0; i < samples; ++i) {
