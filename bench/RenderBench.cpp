@@ -65,6 +65,28 @@ std::unique_ptr<Presenter> OpenOffscreen(Engine& engine, benchmark::State& state
   return presenter;
 }
 
+// The game's engine, its types registered, over a fresh copy of the assets (changed first by
+// `prepare` when given), with a hidden window; `presenter` is null (the benchmark skipped)
+// without one. Logging is off, so that the log costs nothing in the measured frames.
+struct OffscreenGame {
+  explicit OffscreenGame(benchmark::State& state, void (*prepare)(const fs::path&) = nullptr)
+      : assets(QuietAssets(prepare)), engine(Engine::Options{assets, nullptr, 1}) {
+    RegisterGameTypes(engine.Registry());
+    presenter = OpenOffscreen(engine, state);
+  }
+  static fs::path QuietAssets(void (*prepare)(const fs::path&)) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Debug::SetSink(nullptr);
+    fs::path root = MakeAssets();
+    if (prepare) prepare(root);
+    return root;
+  }
+
+  fs::path assets;
+  Engine engine;
+  std::unique_ptr<Presenter> presenter;  // destroyed before the engine it draws
+};
+
 // Starts the game's first level, or the stand-in when the game's scene is missing; `real` says
 // which. False (the benchmark skipped) when neither loads.
 bool StartGamePlay(Engine& engine, const fs::path& assets, benchmark::State& state, bool& real) {
@@ -81,13 +103,11 @@ bool StartGamePlay(Engine& engine, const fs::path& assets, benchmark::State& sta
 }
 
 void GamePlayFrame(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Debug::SetSink(nullptr);
-  const fs::path assets = MakeAssets();
-  Engine engine(Engine::Options{assets, nullptr, 1});
-  RegisterGameTypes(engine.Registry());
-  std::unique_ptr<Presenter> presenter = OpenOffscreen(engine, state);
-  if (!presenter) return;
+  OffscreenGame game(state);
+  if (!game.presenter) return;
+  Engine& engine = game.engine;
+  Presenter* presenter = game.presenter.get();
+  const fs::path& assets = game.assets;
   bool real = false;
   if (!StartGamePlay(engine, assets, state, real)) return;
   presenter->Finish();
@@ -180,13 +200,11 @@ double Median(std::vector<double> v) {
 }
 
 void FrameAgainstQuad(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Debug::SetSink(nullptr);
-  const fs::path assets = MakeAssets();
-  Engine engine(Engine::Options{assets, nullptr, 1});
-  RegisterGameTypes(engine.Registry());
-  std::unique_ptr<Presenter> presenter = OpenOffscreen(engine, state);
-  if (!presenter) return;
+  OffscreenGame game(state);
+  if (!game.presenter) return;
+  Engine& engine = game.engine;
+  Presenter* presenter = game.presenter.get();
+  const fs::path& assets = game.assets;
   presenter->SetRenderScale(static_cast<float>(state.range(0)) / 100.0f);
   QuadPass quad;
   std::string error;
@@ -271,15 +289,11 @@ int SkinnedModels(const GameObject& object) {
 }
 
 void Characters(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Debug::SetSink(nullptr);
   const bool skinned = state.range(0) == 1;
-  const fs::path assets = MakeAssets();
-  if (!skinned) UsePrimitivePeople(assets);
-  Engine engine(Engine::Options{assets, nullptr, 1});
-  RegisterGameTypes(engine.Registry());
-  std::unique_ptr<Presenter> presenter = OpenOffscreen(engine, state);
-  if (!presenter) return;
+  OffscreenGame game(state, skinned ? nullptr : UsePrimitivePeople);
+  if (!game.presenter) return;
+  Engine& engine = game.engine;
+  Presenter* presenter = game.presenter.get();
   if (!engine.Scenes().LoadNow("GamePlayStandIn")) {
     state.SkipWithError("the stand-in scene did not load");
     return;
