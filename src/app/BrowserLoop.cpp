@@ -101,8 +101,9 @@ GameObject* FindPlayer(const std::vector<std::unique_ptr<GameObject>>& objects) 
 }  // namespace
 
 // What the page's own test reads to play by touch, as a player reads the screen: where an object
-// is shown (fractions of the canvas from its top-left corner), whether it is active, where it
-// stands and which way its camera looks (for steering the joystick), and the joystick's reach.
+// is shown (fractions of the canvas from its top-left corner) and whether a tap there reaches it,
+// whether it is active, where it stands and which way its camera looks (for steering the
+// joystick), and the joystick's reach.
 // "@advert-close" names the close button of the full-screen advert that is up, "@player" the
 // character the joystick walks. Read-only.
 extern "C" EMSCRIPTEN_KEEPALIVE const char* checkpoint_probe(const char* path) {
@@ -127,9 +128,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* checkpoint_probe(const char* path) {
   int n = std::snprintf(text, sizeof text, "{\"active\":%s,\"x\":%.3f,\"z\":%.3f",
                         object->activeInHierarchy() ? "true" : "false", at.x, at.z);
   Vec2 centre;
-  if (EventSystem::ScreenCenterOf(*object, centre))
-    n += std::snprintf(text + n, sizeof text - n, ",\"sx\":%.4f,\"sy\":%.4f", centre.x / w,
-                       1.0f - centre.y / h);
+  if (EventSystem::ScreenCenterOf(*object, centre)) {
+    // Whether a finger at the centre reaches it now: not while a cover lies on top of it or its
+    // panel lets touches through (as a menu panel does while it opens).
+    const GameObject* hit = EventSystem::Current().Raycast(centre);
+    n += std::snprintf(text + n, sizeof text - n, ",\"sx\":%.4f,\"sy\":%.4f,\"tappable\":%s",
+                       centre.x / w, 1.0f - centre.y / h,
+                       hit && hit->IsSelfOrBelow(*object) ? "true" : "false");
+  }
   if (auto* stick = object->GetComponent<OnScreenJoystick>())
     n += std::snprintf(text + n, sizeof text - n, ",\"radius\":%.4f", stick->ScreenRadius() / h);
   if (auto* input = object->GetComponent<ThirdPersonUserInput>())

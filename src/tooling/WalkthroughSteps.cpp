@@ -41,12 +41,6 @@ using WalkthroughFormat::StringOr;
 
 namespace {
 
-bool IsSelfOrBelow(const GameObject* hit, const GameObject& target) {
-  for (const GameObject* o = hit; o; o = o->parent())
-    if (o == &target) return true;
-  return false;
-}
-
 // The component T on the object at `path`; nullptr, with `detail` saying whether the object or
 // its `type` is missing, otherwise.
 template <class T>
@@ -119,7 +113,7 @@ bool WalkthroughDriver::Reaches(GameObject& target, Vec2 position, std::string& 
     detail = "nothing under the finger takes touches";
     return false;
   }
-  detail = IsSelfOrBelow(hit, target) ? "" : "the finger hits " + hit->Path();
+  detail = hit->IsSelfOrBelow(target) ? "" : "the finger hits " + hit->Path();
   return true;
 }
 

@@ -55,13 +55,19 @@ async function openPage(context) {
   return t0;
 }
 
+// The waits below are limits for a page that never gets there, in seconds of a loaded desktop.
+// On two busy cores with software WebGL the page draws a few frames a second and the game runs
+// slower than the clock (a frame steps at most 0.1 s), so each limit is given this many times.
+const patience = Number(process.env.TOUCH_TEST_PATIENCE || 3);
+const deadline = (seconds) => Date.now() + seconds * patience * 1000;
+
 // Waits for a page log line matching `pattern` after line `from`; returns its index.
 async function waitLog(pattern, seconds, from = 0) {
-  const until = Date.now() + seconds * 1000;
+  const until = deadline(seconds);
   for (;;) {
     for (let i = from; i < log.length; ++i) if (pattern.test(log[i])) return i;
     if (log.some((l) => l.startsWith('Page error'))) throw new Error(log.find((l) => l.startsWith('Page error')));
-    if (Date.now() > until) throw new Error(`no log line ${pattern} within ${seconds} s`);
+    if (Date.now() > until) throw new Error(`no log line ${pattern} within ${seconds * patience} s`);
     await page.waitForTimeout(50);
   }
 }
@@ -69,13 +75,16 @@ async function waitLog(pattern, seconds, from = 0) {
 const probe = async (p) => JSON.parse(await page.evaluate((q) => Module.ccall('checkpoint_probe', 'string', ['string'], [q]), p));
 
 const onScreen = (o) => o.sx >= 0 && o.sx <= 1 && o.sy >= 0 && o.sy <= 1;
-// Waits until the object at `p` is active (and shown on screen when `shown`), returns its probe.
-async function waitFor(p, seconds, shown = true) {
-  const until = Date.now() + seconds * 1000;
+// Waits until the object at `p` is active (and shown on screen when `shown`, and a finger at its
+// centre reaches it when `tappable`: a menu panel lets touches through while it opens), returns
+// its probe.
+async function waitFor(p, seconds, shown = true, tappable = false) {
+  const until = deadline(seconds);
   for (;;) {
     const o = await probe(p);
-    if (o.active && (!shown || onScreen(o))) return o;
-    if (Date.now() > until) throw new Error(`${p} not ${shown ? 'shown' : 'active'} within ${seconds} s (${JSON.stringify(o)})`);
+    if (o.active && (!shown || onScreen(o)) && (!tappable || o.tappable)) return o;
+    const want = tappable ? 'tappable' : shown ? 'shown' : 'active';
+    if (Date.now() > until) throw new Error(`${p} not ${want} within ${seconds * patience} s (${JSON.stringify(o)})`);
     await page.waitForTimeout(50);
   }
 }
@@ -101,7 +110,7 @@ async function lift(id) {
   fingers.delete(id);
 }
 async function tap(p, seconds = 5, id = 7) {
-  const at = await canvasPoint(await waitFor(p, seconds));
+  const at = await canvasPoint(await waitFor(p, seconds, true, true));
   await press(id, at);
   await page.waitForTimeout(80);
   await lift(id);
@@ -120,7 +129,7 @@ async function walkTo(target, radius, seconds = 40, whileHeld = null) {
   const centre = await canvasPoint(stick);
   const reach = stick.radius * box.height;
   await press(1, centre);
-  const until = Date.now() + seconds * 1000;
+  const until = deadline(seconds);
   let distance = Infinity;
   try {
     for (;;) {

@@ -32,6 +32,12 @@ class GameObject final : public Object {
   bool CompareTag(const std::string& t) const { return tag == t; }
 
   GameObject* parent() const { return parent_; }
+  /// True when this object is `other` or lies anywhere below it.
+  bool IsSelfOrBelow(const GameObject& other) const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (o == &other) return true;
+    return false;
+  }
   int childCount() const { return static_cast<int>(children_.size()); }
   const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
   /// Child `i` (checked: an index out of range is a ScriptFault).
