@@ -1,7 +1,10 @@
 #include "platform/scene/JsonText.h"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 namespace cp::JsonText {
 
@@ -58,6 +61,49 @@ std::string LineColumn(std::string_view text, size_t byte) {
     }
   }
   return std::to_string(line) + ":" + std::to_string(column);
+}
+
+bool ReadNumber(std::string_view number, JsonEvent& out) {
+  const bool minus = !number.empty() && number.front() == '-';
+  if (number.find_first_of(".eE") == std::string_view::npos) {
+    // An integer: its digits, as long as they fit 64 bits.
+    uint64_t value = 0;
+    bool fits = true;
+    for (const char c : number.substr(minus ? 1 : 0)) {
+      const auto digit = static_cast<uint64_t>(c - '0');
+      if (value > (std::numeric_limits<uint64_t>::max() - digit) / 10) {
+        fits = false;
+        break;
+      }
+      value = value * 10 + digit;
+    }
+    if (fits && !minus) {
+      out.kind = JsonEventKind::Uint;
+      out.u = value;
+      return true;
+    }
+    if (fits && value <= uint64_t{1} << 63) {
+      out.kind = JsonEventKind::Int;
+      out.i = static_cast<int64_t>(~value + 1);  // two's complement: -2^63 too
+      return true;
+    }
+  }
+  // strtod rounds to the nearest double, as a correct reader must; it needs the text to end.
+  char small[64];
+  std::string large;
+  const char* text = small;
+  if (number.size() < sizeof small) {
+    std::memcpy(small, number.data(), number.size());
+    small[number.size()] = '\0';
+  } else {
+    large.assign(number);
+    text = large.c_str();
+  }
+  const double value = std::strtod(text, nullptr);
+  if (std::isinf(value)) return false;  // an underflow is the nearest double, zero or tiny
+  out.kind = JsonEventKind::Double;
+  out.d = value;
+  return true;
 }
 
 }  // namespace cp::JsonText

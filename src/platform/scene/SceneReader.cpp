@@ -26,12 +26,14 @@ using nlohmann::json;
 namespace {
 
 // The reader recurses once per list or object, and the handlers end the reading past the
-// nesting limit, so its stack stays small. Numbers are read to the nearest double. The text is
+// nesting limit, so its stack stays small. Numbers come as their text and are converted here
+// (JsonText::ReadNumber): the reader's own exact conversion reaches undefined behaviour on a zero
+// with a large exponent ("0e40"). The text is
 // checked to be UTF-8 as a whole before it is read (FirstBadUtf8, several times faster than the
 // reader's check of each string), and the text after the value here (the reader would stop at a
 // NUL byte and accept what follows).
 constexpr unsigned kReadFlags =
-    rapidjson::kParseFullPrecisionFlag | rapidjson::kParseStopWhenDoneFlag;
+    rapidjson::kParseNumbersAsStringsFlag | rapidjson::kParseStopWhenDoneFlag;
 
 using Ev = JsonEventKind;
 using Event = JsonEvent;
@@ -118,7 +120,13 @@ class SceneReader::Pass {
     e.d = v;
     return On(e);
   }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }  // not asked for
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    Event e(Ev::Null);
+    if (JsonText::ReadNumber(std::string_view(s, n), e)) return On(e);
+    b_.Abort(Where(Tell() - n) +
+             "syntax error: " + rapidjson::GetParseError_En(rapidjson::kParseErrorNumberTooBig));
+    return false;
+  }
   bool String(const char* s, rapidjson::SizeType n, bool) { return Text(Ev::String, s, n); }
   bool Key(const char* s, rapidjson::SizeType n, bool) { return Text(Ev::Key, s, n); }
   bool StartObject() { return On(Event(Ev::StartObject)); }
@@ -699,8 +707,19 @@ void SceneReader::ReadScene(const std::string& file, std::string_view text) {
 namespace {
 // Checks a file's syntax and nesting without building anything.
 struct SyntaxCheck : rapidjson::BaseReaderHandler<rapidjson::UTF8<>, SyntaxCheck> {
+  explicit SyntaxCheck(const rapidjson::MemoryStream& s) : stream(s) {}
+  const rapidjson::MemoryStream& stream;
   int depth = 0;
   bool tooDeep = false;
+  bool tooBig = false;  // a number past a double's range, at `tooBigAt`
+  size_t tooBigAt = 0;
+  bool RawNumber(const char* s, rapidjson::SizeType n, bool) {
+    JsonEvent e(JsonEventKind::Null);
+    if (JsonText::ReadNumber(std::string_view(s, n), e)) return true;
+    tooBig = true;
+    tooBigAt = stream.Tell() - n;
+    return false;
+  }
   bool StartObject() { return Open(); }
   bool StartArray() { return Open(); }
   bool EndObject(rapidjson::SizeType) { return --depth, true; }
@@ -731,7 +750,7 @@ const SceneReader::PrefabFile* SceneReader::Prefab(const std::string& path) {
   }
   rapidjson::MemoryStream stream(prefab->text.data(), prefab->text.size());
   rapidjson::Reader reader;
-  SyntaxCheck check;
+  SyntaxCheck check(stream);
   const rapidjson::ParseResult result = reader.Parse<kReadFlags>(stream, check);
   size_t at = stream.Tell();
   while (at < prefab->text.size() &&
@@ -739,6 +758,7 @@ const SceneReader::PrefabFile* SceneReader::Prefab(const std::string& path) {
     ++at;
   // Too deep: the reader stopped just past the bracket that opened one level too many.
   const size_t errorAt = check.tooDeep      ? result.Offset() - 1
+                         : check.tooBig     ? check.tooBigAt
                          : result.IsError() ? result.Offset()
                                             : at;
   const std::string where = path + ":" + LineColumn(prefab->text, errorAt) + ": ";
@@ -748,8 +768,9 @@ const SceneReader::PrefabFile* SceneReader::Prefab(const std::string& path) {
     return nullptr;
   }
   if (result.IsError() || at < prefab->text.size()) {
-    const auto code =
-        result.IsError() ? result.Code() : rapidjson::kParseErrorDocumentRootNotSingular;
+    const auto code = check.tooBig       ? rapidjson::kParseErrorNumberTooBig
+                      : result.IsError() ? result.Code()
+                                         : rapidjson::kParseErrorDocumentRootNotSingular;
     builder_.Report(where + "syntax error: " + rapidjson::GetParseError_En(code));
     return nullptr;
   }

@@ -152,6 +152,51 @@ TEST_F(SceneReaderTest, NumbersOutOfAFieldsRangeAreErrors) {
                           "of range"));
 }
 
+// Every form of a JSON number reads as the nearest value of the field's kind: zeros with any
+// exponent (one with a large exponent once reached undefined behaviour inside the JSON library),
+// exponents, long digit strings and numbers too small for a double.
+TEST_F(SceneReaderTest, NumbersInEveryFormReadAsTheirNearestValue) {
+  struct Case {
+    const char* number;
+    float speed;  // the number read into a float field
+    float x;      // and as the object's x position
+  };
+  const Case cases[] = {
+      {"0e40", 0, 0},
+      {"-0E+300", 0, 0},
+      {"0.0e-999", 0, 0},
+      {"1e-400", 0, 0},
+      {"2.5E+1", 25, 25},
+      {"-7", -7, -7},
+      {"1.000000000000000000000000000001", 1, 1},
+      {"12345678901234567890123", 1.2345679e22f, 1.2345679e22f},
+      {"18446744073709551616", 1.8446744e19f, 1.8446744e19f},
+      {"-9223372036854775809", -9.223372e18f, -9.223372e18f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.number);
+    const std::string text = std::string(R"({"objects": [{"name": "Desk", "position": [)") +
+                             c.number + R"(, 0, 0], "components": [{"type": "Probe", "speed": )" +
+                             c.number + "}]}]}";
+    std::vector<std::string> errors;
+    auto scene = SceneLoader::LoadText(*engine_, "Test", "scenes/Test.json", text, errors);
+    ASSERT_THAT(errors, IsEmpty());
+    ASSERT_NE(scene, nullptr);
+    const GameObject& desk = *scene->roots()[0];
+    EXPECT_EQ(desk.transform().localPosition.x, c.x);
+    EXPECT_EQ(desk.GetComponent<Probe>()->speed, c.speed);
+  }
+  // Integers keep every digit up to 64 bits, and a field too small for them says so.
+  std::vector<std::string> errors;
+  auto scene = SceneLoader::LoadText(
+      *engine_, "Test", "scenes/Test.json",
+      R"({"objects": [{"name": "A", "components": [{"type": "Probe", "number": 2147483647}]},
+                      {"name": "B", "components": [{"type": "Probe", "number": -2147483648}]},
+                      {"name": "C", "components": [{"type": "Probe", "number": 2147483648}]}]})",
+      errors);
+  EXPECT_THAT(errors, ElementsAre("scenes/Test.json: C: Probe.number: integer out of range"));
+}
+
 // Each input is refused with exactly one error, which names the file and, inside it, where.
 TEST_F(SceneReaderTest, InputsPastTheLimitsAreRefusedWithOneError) {
   const std::string many = [] {
