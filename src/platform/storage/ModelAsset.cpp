@@ -6,6 +6,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <string_view>
 
 #include "platform/math/MathUtil.h"
 
@@ -58,7 +59,7 @@ class Reader {
   explicit Reader(const std::filesystem::path& dir) : dir_(dir) {}
 
   bool Parse(const std::string& bytes, std::string& error) {
-    std::string text = bytes;
+    std::string_view text = bytes;
     if (bytes.size() >= 12 && std::memcmp(bytes.data(), "glTF", 4) == 0) {
       // Binary container: header, a JSON chunk, then an optional binary chunk.
       size_t at = 12;
@@ -69,22 +70,22 @@ class Reader {
         std::memcpy(&type, bytes.data() + at + 4, 4);
         if (at + 8 + length > bytes.size())
           return Fail(error, "a chunk runs past the end of the file");
-        const std::string chunk = bytes.substr(at + 8, length);
+        const std::string_view chunk(bytes.data() + at + 8, length);
         if (type == 0x4E4F534A) {
           text = chunk;
           haveJson = true;
         } else if (type == 0x004E4942) {
-          glb_ = chunk;
+          glb_.assign(chunk);
         }
         at += 8 + length;
       }
       if (!haveJson) return Fail(error, "no JSON chunk");
     }
-    doc_ = json::parse(text, nullptr, false);
+    doc_ = json::parse(text.begin(), text.end(), nullptr, false);
     if (doc_.is_discarded() || !doc_.is_object()) return Fail(error, "not valid glTF JSON");
     if (!doc_.contains("asset") || doc_["asset"].value("version", "") != "2.0")
       return Fail(error, "not a glTF 2.0 file");
-    for (const json& b : doc_.value("buffers", json::array())) {
+    for (const json& b : List(doc_, "buffers")) {
       std::string data;
       if (!b.contains("uri")) {
         data = glb_;
@@ -106,15 +107,15 @@ class Reader {
   }
 
   bool Build(ModelAsset& model, std::string& error) {
-    const json nodes = doc_.value("nodes", json::array());
+    const json& nodes = List(doc_, "nodes");
     model.nodes.resize(nodes.size());
     for (size_t i = 0; i < nodes.size(); ++i)
       if (!Node(nodes[i], static_cast<int>(i), model, error)) return false;
     if (!Parents(model, error)) return false;
-    const json scenes = doc_.value("scenes", json::array());
+    const json& scenes = List(doc_, "scenes");
     const int sceneIndex = doc_.value("scene", 0);
     if (sceneIndex >= 0 && sceneIndex < static_cast<int>(scenes.size())) {
-      for (const json& n : scenes[static_cast<size_t>(sceneIndex)].value("nodes", json::array())) {
+      for (const json& n : List(scenes[static_cast<size_t>(sceneIndex)], "nodes")) {
         const int root = n.get<int>();
         if (root < 0 || root >= static_cast<int>(model.nodes.size()))
           return Fail(error, "a node reference is out of range");
@@ -124,13 +125,12 @@ class Reader {
       for (int i = 0; i < static_cast<int>(model.nodes.size()); ++i)
         if (model.nodes[static_cast<size_t>(i)].parent < 0) model.roots.push_back(i);
     }
-    for (const json& m : doc_.value("meshes", json::array()))
+    for (const json& m : List(doc_, "meshes"))
       if (!Mesh(m, model, error)) return false;
-    for (const json& m : doc_.value("materials", json::array()))
-      model.materials.push_back(Material(m));
-    for (const json& s : doc_.value("skins", json::array()))
+    for (const json& m : List(doc_, "materials")) model.materials.push_back(Material(m));
+    for (const json& s : List(doc_, "skins"))
       if (!Skin(s, model, error)) return false;
-    for (const json& a : doc_.value("animations", json::array()))
+    for (const json& a : List(doc_, "animations"))
       if (!Clip(a, model, error)) return false;
     for (const ModelNode& n : model.nodes) {
       if (n.mesh >= static_cast<int>(model.meshes.size()) ||
@@ -148,6 +148,24 @@ class Reader {
   static bool Fail(std::string& error, const std::string& what) {
     error = what;
     return false;
+  }
+
+  // The member `key` of `object` itself, or `fallback` when it has none: the JSON library's
+  // value() returns a copy, and copying the lists of nodes, accessors and animations for every
+  // mesh and material was most of a model's load. Like value(), a value that is not an object
+  // throws the library's type error (a malformed file).
+  static const json& Member(const json& object, const char* key, const json& fallback) {
+    if (!object.is_object()) return object.at(key);
+    const auto it = object.find(key);
+    return it == object.end() ? fallback : *it;
+  }
+  static const json& List(const json& object, const char* key) {
+    static const json empty = json::array();
+    return Member(object, key, empty);
+  }
+  static const json& Fields(const json& object, const char* key) {
+    static const json empty = json::object();
+    return Member(object, key, empty);
   }
 
   bool Node(const json& node, int index, ModelAsset& model, std::string& error) {
@@ -171,7 +189,7 @@ class Reader {
     }
     out.mesh = node.value("mesh", -1);
     out.skin = node.value("skin", -1);
-    for (const json& c : node.value("children", json::array())) {
+    for (const json& c : List(node, "children")) {
       const int child = c.get<int>();
       if (child < 0 || child >= static_cast<int>(model.nodes.size()) || child == index)
         return Fail(error, "a node reference is out of range");
@@ -267,9 +285,9 @@ class Reader {
   bool Mesh(const json& mesh, ModelAsset& model, std::string& error) {
     ModelMesh out;
     out.name = mesh.value("name", "");
-    for (const json& prim : mesh.value("primitives", json::array())) {
+    for (const json& prim : List(mesh, "primitives")) {
       if (prim.value("mode", 4) != 4) continue;  // triangles only
-      const json attrs = prim.value("attributes", json::object());
+      const json& attrs = Fields(prim, "attributes");
       if (!attrs.contains("POSITION")) return Fail(error, "a primitive has no positions");
       std::vector<float> pos, nor, uv, weights;
       std::vector<uint32_t> joints;
@@ -329,7 +347,7 @@ class Reader {
 
   ModelMaterial Material(const json& material) {
     ModelMaterial out;
-    const json pbr = material.value("pbrMetallicRoughness", json::object());
+    const json& pbr = Fields(material, "pbrMetallicRoughness");
     if (pbr.contains("baseColorFactor") && pbr["baseColorFactor"].size() == 4) {
       // glTF gives the factor in linear light; the engine's colours (materials, pictures) are
       // sRGB and drawn as they are, so the factor is converted, or every model looks darker and
@@ -340,8 +358,8 @@ class Reader {
     }
     if (pbr.contains("baseColorTexture")) {
       const int tex = pbr["baseColorTexture"].value("index", -1);
-      const json& textures = doc_.value("textures", json::array());
-      const json& images = doc_.value("images", json::array());
+      const json& textures = List(doc_, "textures");
+      const json& images = List(doc_, "images");
       if (tex >= 0 && tex < static_cast<int>(textures.size())) {
         const int image = textures[static_cast<size_t>(tex)].value("source", -1);
         if (image >= 0 && image < static_cast<int>(images.size()))
@@ -367,7 +385,7 @@ class Reader {
       return;
     }
     if (!image.contains("bufferView") || !image["bufferView"].is_number_unsigned()) return;
-    const json& views = doc_.value("bufferViews", json::array());
+    const json& views = List(doc_, "bufferViews");
     const size_t index = image["bufferView"].get<size_t>();
     if (index >= views.size()) return;
     const json& view = views[index];
@@ -382,7 +400,7 @@ class Reader {
 
   bool Skin(const json& skin, ModelAsset& model, std::string& error) {
     ModelSkin out;
-    for (const json& j : skin.value("joints", json::array())) {
+    for (const json& j : List(skin, "joints")) {
       const int node = j.get<int>();
       if (node < 0 || node >= static_cast<int>(model.nodes.size()))
         return Fail(error, "a skin joint is out of range");
@@ -407,9 +425,9 @@ class Reader {
   bool Clip(const json& animation, ModelAsset& model, std::string& error) {
     ModelClip out;
     out.name = animation.value("name", "");
-    const json samplers = animation.value("samplers", json::array());
-    for (const json& channel : animation.value("channels", json::array())) {
-      const json target = channel.value("target", json::object());
+    const json& samplers = List(animation, "samplers");
+    for (const json& channel : List(animation, "channels")) {
+      const json& target = Fields(channel, "target");
       const std::string path = target.value("path", "");
       ModelChannel c;
       if (path == "translation")
