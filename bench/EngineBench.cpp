@@ -20,6 +20,8 @@
 #include <malloc.h>
 #endif
 
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -262,9 +264,15 @@ std::unique_ptr<Scene> BigSceneInCode() {
 }
 
 // The big scene from its file against the same tree built in code, alternating in one run;
-// both end with the scene active, every component created and enabled.
+// both end with the scene active, every component created and enabled. A third side is the floor
+// under the file: the JSON reader alone reading the same text into a handler that does nothing
+// (tokens_ms), so tokens_vs_code says how much of the ratio the tokenising costs before a
+// single object is made.
 void BM_SceneFileVsCode(benchmark::State& state) {
   auto engine = MakeEngine();
+  std::ifstream in(BenchAssets::Dir() / "scenes" / "Big.json", std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  double tokensUs = 0;
   // Wall time, and this thread's processor time, which a machine busy with other work disturbs
   // less. Each side is also split where the tree is complete: building it, and starting it
   // (activation up to the end of the first creation pass).
@@ -301,12 +309,24 @@ void BM_SceneFileVsCode(benchmark::State& state) {
       state.SkipWithError("the scene built in code did not start");
       return;
     }
+    start = Clock::now();
+    rapidjson::MemoryStream stream(text.data(), text.size());
+    rapidjson::BaseReaderHandler<> nothing;
+    rapidjson::Reader reader;
+    const bool read = !reader.Parse<rapidjson::kParseFullPrecisionFlag>(stream, nothing).IsError();
+    tokensUs += MicrosecondsSince(start);
+    if (!read) {
+      state.SkipWithError("the scene file is not JSON");
+      return;
+    }
   }
   const double n = static_cast<double>(state.iterations());
   state.counters["file_ms"] = fileUs / n / 1000;
   state.counters["code_ms"] = codeUs / n / 1000;
   state.counters["file_vs_code"] = fileUs / codeUs;
   state.counters["file_vs_code_cpu"] = fileCpuUs / codeCpuUs;
+  state.counters["tokens_ms"] = tokensUs / n / 1000;
+  state.counters["tokens_vs_code"] = tokensUs / codeUs;
   state.counters["file_start_cpu_ms"] = fileStartCpuUs / n / 1000;
   state.counters["code_start_cpu_ms"] = codeStartCpuUs / n / 1000;
 }
