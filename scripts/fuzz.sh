@@ -3,24 +3,35 @@
 # in build-fuzz/ and runs each for the time asked, starting from a seed corpus made of the shipped
 # files (assets/, tests/) and fuzz/seeds/. A crash, leak, hang or sanitizer report is a failure:
 # the input is kept as build-fuzz/crashes/<target>-<kind>-<hash> and the script exits 1.
-#   fuzz.sh [--seconds N] [--jobs J] [target...]    targets: scene prefab prefs walkthrough
-#                                                   settings animation (default: all)
-# New inputs that reach new code stay in build-fuzz/corpus/<target>/ for the next run.
+#   fuzz.sh [--seconds N] [--jobs J] [--seed S] [--fresh] [target...]
+#                        targets: scene prefab prefs walkthrough settings animation (default: all)
+# New inputs that reach new code stay in build-fuzz/corpus/<target>/ for the next run; --fresh
+# starts from the seeds alone. With --seed, each target's run is the same sequence of inputs
+# every time from the same corpus, cut short where the time runs out: a run that passed for
+# longer on the same code and seed passes again (CI uses this, so that its verdict is the code's,
+# not the draw's; the unseeded runs are for searching).
 set -euo pipefail
 
-usage() { echo "usage: scripts/fuzz.sh [--seconds N] [--jobs J] [target...]" >&2; }
+usage() { echo "usage: scripts/fuzz.sh [--seconds N] [--jobs J] [--seed S] [--fresh] [target...]" >&2; }
 
 all=(scene prefab prefs walkthrough settings animation)
 seconds=60
 jobs=$(nproc)
+seed=0  # libFuzzer's own: a new one each run
+fresh=0
 targets=()
 while (($#)); do
   case "$1" in
-    --seconds | --jobs)
+    --seconds | --jobs | --seed)
       [[ $# -ge 2 && "$2" =~ ^[0-9]+$ && "$2" -gt 0 ]] || { usage; exit 2; }
-      [[ "$1" == --seconds ]] && seconds=$2 || jobs=$2
+      case "$1" in
+        --seconds) seconds=$2 ;;
+        --jobs) jobs=$2 ;;
+        --seed) seed=$2 ;;
+      esac
       shift
       ;;
+    --fresh) fresh=1 ;;
     -h | --help) usage; exit 0 ;;
     -*) echo "fuzz.sh: unknown option: $1" >&2; usage; exit 2 ;;
     *)
@@ -59,6 +70,7 @@ seed_files() {
 mkdir -p "$dir/crashes"
 for t in "${targets[@]}"; do
   rm -rf "$dir/seeds/$t"
+  ((fresh)) && rm -rf "$dir/corpus/$t"
   mkdir -p "$dir/seeds/$t" "$dir/corpus/$t"
   seed_files "$t" | while read -r f; do cp "$f" "$dir/seeds/$t/$(echo "$f" | tr / _)"; done
 done
@@ -73,12 +85,13 @@ run_one() {
   # Inputs may grow to the largest seed, and to at least 4 KB where the seeds are small.
   local longest
   longest=$(wc -c "$dir/seeds/$t"/* | sort -n | tail -n 2 | head -n 1 | awk '{print $1}')
-  "$dir/fuzz_$t" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$dir/fuzz_$t" -seed="$seed" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
     -max_len=$((longest > 4096 ? longest : 4096)) -dict=fuzz/json.dict \
     -artifact_prefix="$dir/crashes/$t-" "$dir/corpus/$t" "$dir/seeds/$t" >"$dir/fuzz_$t.log" 2>&1
 }
 
-echo "fuzz.sh: running ${targets[*]} for ${seconds}s each, $jobs at a time (logs: $dir/fuzz_*.log)"
+echo "fuzz.sh: running ${targets[*]} for ${seconds}s each, $jobs at a time$( ((seed)) && echo ", seed $seed")" \
+  "(logs: $dir/fuzz_*.log)"
 failed=()
 pids=()
 names=()

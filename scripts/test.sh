@@ -65,5 +65,6 @@ fi
 
 if ((ci)); then
   phase "fuzz: build-fuzz/ (clang, libFuzzer + address+undefined sanitizers, 30 s per target)"
-  bash scripts/fuzz.sh --seconds 30 --jobs "$jobs"
+  # A fixed seed from the seeds alone: the same inputs as every earlier run of this code.
+  bash scripts/fuzz.sh --seconds 30 --jobs "$jobs" --seed 1 --fresh
 fi
