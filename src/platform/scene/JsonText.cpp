@@ -63,6 +63,58 @@ std::string LineColumn(std::string_view text, size_t byte) {
   return std::to_string(line) + ":" + std::to_string(column);
 }
 
+namespace {
+
+// A decimal of at most 18 significant digits whose value is a whole number below 2^53 times a
+// power of ten within 10^±22: both are exact doubles, so one multiplication or division rounds
+// the value correctly, with no need of strtod. Most numbers in scene files are of this kind
+// (0.75, -3.5, 120). False for any other, which strtod then reads.
+bool ReadShortDecimal(std::string_view n, double& out) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  size_t i = 0;
+  const bool minus = i < n.size() && n[i] == '-';
+  if (minus) ++i;
+  auto isDigit = [&] { return i < n.size() && n[i] >= '0' && n[i] <= '9'; };
+  uint64_t significand = 0;
+  int digits = 0;  // significant digits taken, leading zeros not counted
+  int exponent = 0;
+  auto take = [&] {
+    if (digits == 0 && n[i] == '0') return true;
+    if (++digits > 18) return false;
+    significand = significand * 10 + static_cast<uint64_t>(n[i] - '0');
+    return true;
+  };
+  for (; isDigit(); ++i)
+    if (!take()) return false;
+  if (i < n.size() && n[i] == '.')
+    for (++i; isDigit(); ++i, --exponent)
+      if (!take()) return false;
+  if (i < n.size() && (n[i] == 'e' || n[i] == 'E')) {
+    ++i;
+    const bool down = i < n.size() && n[i] == '-';
+    if (i < n.size() && (n[i] == '-' || n[i] == '+')) ++i;
+    int e = 0;
+    for (; isDigit(); ++i) {
+      if (e > 1000) return false;
+      e = e * 10 + (n[i] - '0');
+    }
+    exponent += down ? -e : e;
+  }
+  if (i != n.size()) return false;
+  double value = 0;
+  if (significand != 0) {
+    if (significand > uint64_t{1} << 53 || exponent < -22 || exponent > 22) return false;
+    value = static_cast<double>(significand);
+    value = exponent < 0 ? value / kPowers[-exponent] : value * kPowers[exponent];
+  }
+  out = minus ? -value : value;
+  return true;
+}
+
+}  // namespace
+
 bool ReadNumber(std::string_view number, JsonEvent& out) {
   const bool minus = !number.empty() && number.front() == '-';
   if (number.find_first_of(".eE") == std::string_view::npos) {
@@ -88,6 +140,8 @@ bool ReadNumber(std::string_view number, JsonEvent& out) {
       return true;
     }
   }
+  out.kind = JsonEventKind::Double;
+  if (ReadShortDecimal(number, out.d)) return true;
   // strtod rounds to the nearest double, as a correct reader must; it needs the text to end.
   char small[64];
   std::string large;
