@@ -155,7 +155,6 @@ bool ReadNumber(std::string_view number, JsonEvent& out) {
   }
   const double value = std::strtod(text, nullptr);
   if (std::isinf(value)) return false;  // an underflow is the nearest double, zero or tiny
-  out.kind = JsonEventKind::Double;
   out.d = value;
   return true;
 }
