@@ -46,18 +46,7 @@ class StopSignalTest : public ::testing::Test {
                int signal) {
     const fs::path out = scratch_.Path() / "stdout.txt";
     fs::remove(out);  // the last run's output must not pass for this one's
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-      const int fd = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      const int null = ::open("/dev/null", O_WRONLY);
-      ::dup2(fd, 1);
-      ::dup2(null, 2);
-      std::vector<char*> argv{const_cast<char*>(CHECKPOINT_BINARY)};
-      for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-      argv.push_back(nullptr);
-      ::execv(CHECKPOINT_BINARY, argv.data());
-      ::_exit(127);
-    }
+    const pid_t pid = test::StartGame(args, scratch_.Path());
     const auto giveUp = std::chrono::steady_clock::now() + kGiveUp;
     int raw = 0;
     bool sent = false;

@@ -64,8 +64,31 @@ class PrefStoreTest : public ::testing::Test {
     return PrefStore(file, [this](const std::string& line) { log.push_back(line); });
   }
 
+  // A store in a directory of its own that a test can take away: a plain file where the
+  // directory was makes every write fail, even for root, while the directory is kept aside.
+  PrefStore OpenInHome() {
+    fs::create_directory(home);
+    return PrefStore(inHome, [this](const std::string& line) { log.push_back(line); });
+  }
+  void BlockHome() {
+    fs::rename(home, kept);
+    WriteBytes(home, "not a directory");
+  }
+  void UnblockHome() {
+    fs::remove(home);
+    fs::rename(kept, home);
+  }
+  // The lines that said a save failed.
+  long SaveFailures() const {
+    return std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.find("could not save") != std::string::npos;
+    });
+  }
+
   TempDir dir;
   fs::path file = dir.Path() / "prefs.json";
+  fs::path home = dir.Path() / "home", kept = dir.Path() / "kept";
+  fs::path inHome = home / "prefs.json";
   std::vector<std::string> log;
 };
 
@@ -467,41 +490,23 @@ TEST_F(PrefStoreTest, HeldCommitsWriteNothingUntilTheLastRelease) {
 }
 
 TEST_F(PrefStoreTest, FailedCommitStaysDirtyRetriesAndLogsOncePerStreak) {
-  const auto failures = [this] {
-    return std::count_if(log.begin(), log.end(), [](const std::string& l) {
-      return l.find("could not save") != std::string::npos;
-    });
-  };
-  const fs::path home = dir.Path() / "home", kept = dir.Path() / "kept";
-  const fs::path inHome = home / "prefs.json";
-  fs::create_directory(home);
-  PrefStore store(inHome, [this](const std::string& line) { log.push_back(line); });
+  PrefStore store = OpenInHome();
   store.SetInt("Cash", 1);
   ASSERT_TRUE(store.Commit());
 
-  // A plain file where the store's directory was makes every write fail, even for root; the
-  // directory itself is kept aside meanwhile.
-  const auto block = [&] {
-    fs::rename(home, kept);
-    WriteBytes(home, "not a directory");
-  };
-  const auto unblock = [&] {
-    fs::remove(home);
-    fs::rename(kept, home);
-  };
-  block();
+  BlockHome();
   store.SetInt("Cash", 2);
   for (int frame = 0; frame < 5; ++frame) {
     EXPECT_FALSE(store.Commit());
     EXPECT_TRUE(store.Dirty());
     store.SetInt("Frame", frame);
   }
-  ASSERT_EQ(failures(), 1);
+  ASSERT_EQ(SaveFailures(), 1);
   EXPECT_NE(log.back().find(inHome.string()), std::string::npos) << log.back();
   EXPECT_EQ(PrefStore(kept / "prefs.json", nullptr).GetInt("Cash"), 1)
       << "the old store must stay intact";
 
-  unblock();
+  UnblockHome();
   EXPECT_TRUE(store.Commit());
   EXPECT_FALSE(store.Dirty());
   PrefStore reopened(inHome, nullptr);
@@ -509,11 +514,11 @@ TEST_F(PrefStoreTest, FailedCommitStaysDirtyRetriesAndLogsOncePerStreak) {
   EXPECT_EQ(reopened.GetInt("Frame"), 4);
 
   // A new streak of failures is reported again.
-  block();
+  BlockHome();
   store.SetInt("Cash", 3);
   EXPECT_FALSE(store.Commit());
   EXPECT_FALSE(store.Commit());
-  EXPECT_EQ(failures(), 2);
+  EXPECT_EQ(SaveFailures(), 2);
 }
 
 // The frame's commit hands the store's text to the writer thread. However fast the frames come,
@@ -606,36 +611,26 @@ TEST_F(PrefStoreTest, HeldCommitsKeepTheBackgroundWriterAwayFromTheDisk) {
 // A background write that fails is logged once per streak from the frame that learns of it,
 // Flush says so, and the store is dirty again so that the following frames retry.
 TEST_F(PrefStoreTest, FailedBackgroundWriteIsReportedAndRetried) {
-  const auto failures = [this] {
-    return std::count_if(log.begin(), log.end(), [](const std::string& l) {
-      return l.find("could not save") != std::string::npos;
-    });
-  };
-  const fs::path home = dir.Path() / "home", kept = dir.Path() / "kept";
-  const fs::path inHome = home / "prefs.json";
-  fs::create_directory(home);
-  PrefStore store(inHome, [this](const std::string& line) { log.push_back(line); });
+  PrefStore store = OpenInHome();
   store.SetInt("Cash", 1);
   store.CommitInBackground();
   ASSERT_TRUE(store.Flush());
 
-  fs::rename(home, kept);
-  WriteBytes(home, "not a directory");
+  BlockHome();
   store.SetInt("Cash", 2);
   store.CommitInBackground();
   EXPECT_FALSE(store.Flush());
-  EXPECT_EQ(failures(), 1);
+  EXPECT_EQ(SaveFailures(), 1);
   EXPECT_TRUE(store.Dirty()) << "the failed state must be written again";
   for (int frame = 0; frame < 5; ++frame) {
     store.SetInt("Frame", frame);
     store.CommitInBackground();
     EXPECT_FALSE(store.Flush());
   }
-  EXPECT_EQ(failures(), 1) << "one line for the whole streak";
+  EXPECT_EQ(SaveFailures(), 1) << "one line for the whole streak";
   EXPECT_EQ(PrefStore(kept / "prefs.json", nullptr).GetInt("Cash"), 1);
 
-  fs::remove(home);
-  fs::rename(kept, home);
+  UnblockHome();
   store.CommitInBackground();  // the retry: the frame's state as it stands now
   EXPECT_TRUE(store.Flush());
   EXPECT_FALSE(store.Dirty());
