@@ -21,7 +21,7 @@ using Lines = std::vector<std::string>;
 std::string CutscenePlayer(int timelines = kCutsceneCount) {
   std::string list;
   for (int i = 0; i < timelines; ++i)
-    list += std::string(i ? ", " : "") + "\"timelines/Level1StartingTimeLine.json\"";
+    list += std::string(i ? ", " : "") + "\"timelines/Level10StartingTimeLine.json\"";
   return R"({"type": "TimelineManager", "Fade": ["Hud"], "Custscens": [)" + list + "]}";
 }
 
